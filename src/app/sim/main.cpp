@@ -1,0 +1,92 @@
+// hearts-sim: the headless scenario runner.
+//   exit 0: every expectation held; 1: an expectation failed; 2: bad script, option or content.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "app/sim/runner.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: hearts-sim [--data-dir DIR] [--content DIR] [--start SCENE] [--fps N] [--seed N] [--json FILE]\n"
+    "                  [--quiet] SCRIPT...\n"
+    "       hearts-sim --demo [--data-dir DIR]\n"
+    "       hearts-sim --autoplay [--data-dir DIR] [--levels N]\n";
+
+// Plays the example scene and shows what happens: the stand-in for the game until its scenes exist.
+const char* kDemo = R"(# hearts-sim demo: the example scene
+print Greeter.greeting
+call Greeter.Greet
+wait 1
+print Blinker.blinks
+wait 2
+print Pulse.ready
+print Blinker.blinks
+call SceneSwitch.LoadLater
+until-scene ExampleEnd 5
+print log
+)";
+
+long long ParseInt(const std::string& opt, const char* v) {
+  char* end = nullptr;
+  long long n = std::strtoll(v, &end, 10);
+  if (!*v || *end) throw vh::sim::ScriptError(opt + ": '" + v + "' is not a number");
+  return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vh::sim;
+  RunnerOptions o;
+  bool demo = false, autoplay = false;
+  try {
+    for (int i = 1; i < argc; ++i) {
+      std::string a = argv[i];
+      auto value = [&]() -> const char* {
+        if (i + 1 >= argc) throw ScriptError(a + " needs a value");
+        return argv[++i];
+      };
+      if (a == "--data-dir") o.dataDir = value();
+      else if (a == "--content") o.contentDir = value();
+      else if (a == "--start") o.startScene = value();
+      else if (a == "--fps") o.fps = static_cast<int>(ParseInt(a, value()));
+      else if (a == "--seed") o.seed = static_cast<std::uint64_t>(ParseInt(a, value()));
+      else if (a == "--json") o.jsonReport = value();
+      else if (a == "--quiet") o.quiet = true;
+      else if (a == "--demo") demo = true;
+      else if (a == "--autoplay") autoplay = true;
+      else if (a == "--levels") ParseInt(a, value());
+      else if (a == "--help" || a == "-h") {
+        std::cout << kUsage;
+        return 0;
+      } else if (a.size() > 1 && a[0] == '-') {
+        throw ScriptError("unknown option " + a);
+      } else {
+        o.scripts.emplace_back(a);
+      }
+    }
+    if (autoplay) throw ScriptError("--autoplay: the autoplay bot is not part of this build yet");
+    if (demo) {
+      ScenarioRunner runner(o);
+      runner.RunText(kDemo, "demo");
+      std::cout << "demo finished in scene " << runner.runtime().sceneName() << "\n";
+      return 0;
+    }
+    if (o.scripts.empty()) throw ScriptError("no script given");
+    ScenarioRunner runner(o);
+    runner.Run();
+    return 0;
+  } catch (const ExpectationFailed& e) {
+    std::fprintf(stderr, "hearts-sim: FAILED %s\n", e.what());
+    return 1;
+  } catch (const ScriptError& e) {
+    std::fprintf(stderr, "hearts-sim: %s\n%s", e.what(), std::strncmp(e.what(), "unknown option", 14) ? "" : kUsage);
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "hearts-sim: error: %s\n", e.what());
+    return 2;
+  }
+}

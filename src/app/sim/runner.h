@@ -1,0 +1,92 @@
+#pragma once
+// hearts-sim: plays the real game headless, frame by frame, driven by scenario scripts.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/sim/script.h"
+#include "platform/core/content.h"
+#include "platform/core/runtime.h"
+
+namespace vh::sim {
+
+struct RunnerOptions {
+  std::filesystem::path dataDir;     // empty: a fresh temporary folder, removed afterwards
+  std::filesystem::path contentDir;  // empty: the built-in content
+  std::string startScene;            // empty: the boot scene
+  int fps = 60;
+  std::uint64_t seed = 1;
+  std::filesystem::path jsonReport;
+  bool quiet = false;
+  std::vector<std::filesystem::path> scripts;
+};
+
+// A "Class.member" or "Class[i].member" reference, checked against the type registry.
+struct MemberRef {
+  const TypeInfo* type = nullptr;
+  std::optional<int> index;
+  std::string member;
+  std::string text;  // as written
+};
+
+class ScenarioRunner {
+ public:
+  explicit ScenarioRunner(RunnerOptions options);
+  ~ScenarioRunner();
+
+  // Parses every script (ScriptError on a bad one), starts the game and runs them in order.
+  // Throws ScriptError (exit 2) or ExpectationFailed (exit 1).
+  void Run();
+  // Runs script text given in code (the demo).
+  void RunText(const std::string& text, const std::string& name);
+
+  [[nodiscard]] Runtime& runtime() { return *runtime_; }
+
+  struct Command {
+    int minArgs;
+    int maxArgs;  // -1: any
+    std::function<void(const ScriptLine&)> check;  // at parse time; throws ScriptError
+    std::function<void(const ScriptLine&)> run;
+  };
+
+ private:
+  void Start();
+  void RegisterCommands();
+  void CheckLine(const ScriptLine& l);
+  void Execute(const std::vector<ScriptLine>& lines);
+  void WriteReport() const;
+
+  // time
+  void AdvanceFrames(std::uint64_t n);
+  void AdvanceSeconds(double s);
+  void StepOnce();
+
+  // members
+  MemberRef ParseMember(const ScriptLine& l, const std::string& text, bool handler) const;
+  std::vector<Component*> Instances(const TypeInfo& type, bool activeOnly) const;
+  Component& Instance(const ScriptLine& l, const MemberRef& m, bool activeOnly) const;
+  void CallHandler(const ScriptLine& l, const std::string& text);
+  GameObject& ObjectAt(const ScriptLine& l, const std::string& path) const;
+
+  [[noreturn]] void Fail(const ScriptLine& l, const std::string& what) const;
+  [[noreturn]] static void Bad(const ScriptLine& l, const std::string& what);
+
+  RunnerOptions options_;
+  std::filesystem::path tempDataDir_;
+  std::shared_ptr<const Content> content_;
+  std::unique_ptr<Runtime> runtime_;
+  std::map<std::string, Command, std::less<>> commands_;
+  double frameTime_ = 1.0 / 60.0;
+  std::uint64_t framesRun_ = 0;
+  std::uint64_t logMark_ = 0;
+};
+
+// Compares two values as numbers when both are numbers, else as text. OP: == != < <= > >=.
+bool CompareValues(const std::string& found, const std::string& op, const std::string& expected);
+
+}  // namespace vh::sim

@@ -1,0 +1,85 @@
+#include "platform/core/codec.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/core/math.h"
+#include "platform/core/runtime.h"
+
+namespace vh {
+
+std::string FormatFloat(double v) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  // Shortest text that reads back as the same float ("0.2", not "0.200000003").
+  float f = static_cast<float>(v);
+  char buf[64];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  if (ec != std::errc()) return fmt::format("{}", f);
+  std::string s(buf, p);
+  return s == "-0" ? "0" : s;
+}
+
+double ParseNumber(std::string_view s) {
+  double out = 0.0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  if (ec != std::errc() || p != s.data() + s.size() || s.empty())
+    throw ValueError(fmt::format("'{}' is not a number", s));
+  return out;
+}
+
+template <int N>
+void VecCodec<N>::Parse(V& v, std::string_view s) {
+  // "(1, 2, 3)" or "1,2,3" or "1 2 3"
+  std::string t;
+  for (char c : s)
+    if (c != '(' && c != ')') t += (c == ',' ? ' ' : c);
+  V out{};
+  int i = 0;
+  std::size_t pos = 0;
+  while (pos < t.size()) {
+    while (pos < t.size() && t[pos] == ' ') ++pos;
+    if (pos >= t.size()) break;
+    std::size_t end = t.find(' ', pos);
+    if (end == std::string::npos) end = t.size();
+    if (i >= N) throw ValueError(fmt::format("'{}' has more than {} numbers", s, N));
+    out[i++] = static_cast<float>(ParseNumber(std::string_view(t).substr(pos, end - pos)));
+    pos = end;
+  }
+  if (i != N) throw ValueError(fmt::format("'{}' needs {} numbers", s, N));
+  v = out;
+}
+template struct VecCodec<2>;
+template struct VecCodec<3>;
+template struct VecCodec<4>;
+
+void Codec<glm::quat>::Load(glm::quat& v, const nlohmann::json& j, LoadContext& ctx) {
+  glm::vec3 e;
+  Codec<glm::vec3>::Load(e, j, ctx);
+  v = math::Euler(e);
+}
+std::string Codec<glm::quat>::Text(const glm::quat& v) { return Codec<glm::vec3>::Text(math::ToEuler(v)); }
+void Codec<glm::quat>::Parse(glm::quat& v, std::string_view s) {
+  glm::vec3 e;
+  Codec<glm::vec3>::Parse(e, s);
+  v = math::Euler(e);
+}
+
+GameObject* FindObjectByPathInRuntime(std::string_view path) {
+  Runtime* rt = Runtime::CurrentOrNull();
+  return rt ? rt->FindByPath(path) : nullptr;
+}
+
+std::string ObjectPathOf(const Object* o) {
+  if (auto* go = dynamic_cast<const GameObject*>(o)) return go->Path();
+  if (auto* c = dynamic_cast<const Component*>(o)) return c->gameObject().Path();
+  return "null";
+}
+
+GameObject* ResolveReferencePath(LoadContext& ctx, const std::string& path, const std::string& place) {
+  GameObject* go = ctx.FindObject(path);
+  if (!go) throw ContentError(fmt::format("{}: no object at path '{}'", place, path));
+  return go;
+}
+
+}  // namespace vh

@@ -1,0 +1,257 @@
+#pragma once
+// How a field of each C++ type is read from content (JSON), written as text and parsed from text.
+// References to objects are written in content as object paths and resolved once the whole scene
+// (or template) exists.
+#include <charconv>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/object.h"
+
+namespace vh {
+
+class GameObject;
+class Component;
+class Transform;
+class RectTransform;
+class EventList;
+
+// Bad content: the loader adds the file and the place.
+class ContentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// A value given as text that does not fit the field.
+class ValueError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class ArgKind : std::uint8_t { None, Bool, Int, Float, String };
+
+// What a field loader can ask of the load in progress.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  // The object at a path ("Canvas/Panel/Button") of the scene or template being built; nullptr if none.
+  virtual GameObject* FindObject(std::string_view path) = 0;
+  // Runs `fix` once every object exists; it throws ContentError to report a dangling reference.
+  virtual void Defer(std::function<void()> fix) = 0;
+  // The place being loaded, for messages ("/objects/2/components/0/fields/target").
+  [[nodiscard]] virtual std::string Place() const = 0;
+};
+
+// Resolves an object path in the running scene, for values given as text.
+GameObject* FindObjectByPathInRuntime(std::string_view path);
+std::string ObjectPathOf(const Object* o);
+// Component lookup helpers defined with the game object (avoids a header cycle).
+Component* FindComponentOfType(GameObject& go, const std::type_info& type, bool (*isA)(Component*));
+
+[[noreturn]] inline void ThrowTypeError(const nlohmann::json& j, std::string_view expected) {
+  throw ContentError(fmt::format("expected {}, found {}", expected, j.dump()));
+}
+
+template <class T, class = void>
+struct Codec;  // no codec for this type: a compile error names it
+
+template <>
+struct Codec<bool> {
+  static std::string TypeName() { return "bool"; }
+  static void Load(bool& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_boolean()) ThrowTypeError(j, "true or false");
+    v = j.get<bool>();
+  }
+  static std::string Text(bool v) { return v ? "true" : "false"; }
+  static void Parse(bool& v, std::string_view s) {
+    if (s == "true" || s == "1") v = true;
+    else if (s == "false" || s == "0") v = false;
+    else throw ValueError(fmt::format("'{}' is not true or false", s));
+  }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static std::string TypeName() { return "int"; }
+  static void Load(T& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_number_integer()) ThrowTypeError(j, "an integer");
+    v = j.get<T>();
+  }
+  static std::string Text(T v) { return std::to_string(v); }
+  static void Parse(T& v, std::string_view s) {
+    T out{};
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (ec != std::errc() || p != s.data() + s.size()) throw ValueError(fmt::format("'{}' is not an integer", s));
+    v = out;
+  }
+};
+
+std::string FormatFloat(double v);
+double ParseNumber(std::string_view s);  // throws ValueError
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static std::string TypeName() { return "float"; }
+  static void Load(T& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_number()) ThrowTypeError(j, "a number");
+    v = j.get<T>();
+  }
+  static std::string Text(T v) { return FormatFloat(v); }
+  static void Parse(T& v, std::string_view s) { v = static_cast<T>(ParseNumber(s)); }
+};
+
+template <>
+struct Codec<std::string> {
+  static std::string TypeName() { return "string"; }
+  static void Load(std::string& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_string()) ThrowTypeError(j, "a string");
+    v = j.get<std::string>();
+  }
+  static std::string Text(const std::string& v) { return v; }
+  static void Parse(std::string& v, std::string_view s) { v = s; }
+};
+
+// Vectors are arrays of numbers ([x, y, z]); colours are [r, g, b, a] in 0..1.
+template <int N>
+struct VecCodec {
+  using V = glm::vec<N, float, glm::defaultp>;
+  static std::string TypeName() { return "vec" + std::to_string(N); }
+  static void Load(V& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_array() || static_cast<int>(j.size()) != N) ThrowTypeError(j, fmt::format("an array of {} numbers", N));
+    for (int i = 0; i < N; ++i) {
+      if (!j[i].is_number()) ThrowTypeError(j, fmt::format("an array of {} numbers", N));
+      v[i] = j[i].get<float>();
+    }
+  }
+  static std::string Text(const V& v) {
+    std::string s = "(";
+    for (int i = 0; i < N; ++i) s += (i ? ", " : "") + FormatFloat(v[i]);
+    return s + ")";
+  }
+  static void Parse(V& v, std::string_view s);
+};
+template <>
+struct Codec<glm::vec2> : VecCodec<2> {};
+template <>
+struct Codec<glm::vec3> : VecCodec<3> {};
+template <>
+struct Codec<glm::vec4> : VecCodec<4> {};
+
+// Rotations are Euler angles in degrees in content.
+template <>
+struct Codec<glm::quat> {
+  static std::string TypeName() { return "rotation"; }
+  static void Load(glm::quat& v, const nlohmann::json& j, LoadContext& ctx);
+  static std::string Text(const glm::quat& v);
+  static void Parse(glm::quat& v, std::string_view s);
+};
+
+// Enumerations list their names by specialising EnumNames; content may use a name or a number.
+template <class E>
+struct EnumNames {
+  static constexpr std::pair<const char*, int>* names = nullptr;
+  static constexpr int count = 0;
+};
+
+template <class E>
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static std::string TypeName() { return "enum"; }
+  static void Load(E& v, const nlohmann::json& j, LoadContext&) {
+    if (j.is_number_integer()) {
+      v = static_cast<E>(j.get<int>());
+      return;
+    }
+    if (j.is_string()) {
+      try {
+        Parse(v, j.get<std::string>());
+        return;
+      } catch (const ValueError& e) {
+        throw ContentError(e.what());
+      }
+    }
+    ThrowTypeError(j, "an enumerator name or number");
+  }
+  static std::string Text(E v) {
+    for (int i = 0; i < EnumNames<E>::count; ++i)
+      if (EnumNames<E>::names[i].second == static_cast<int>(v)) return EnumNames<E>::names[i].first;
+    return std::to_string(static_cast<int>(v));
+  }
+  static void Parse(E& v, std::string_view s) {
+    for (int i = 0; i < EnumNames<E>::count; ++i)
+      if (s == EnumNames<E>::names[i].first) {
+        v = static_cast<E>(EnumNames<E>::names[i].second);
+        return;
+      }
+    int n = 0;
+    Codec<int>::Parse(n, s);
+    v = static_cast<E>(n);
+  }
+};
+
+// References: an object path, or null.
+GameObject* ResolveReferencePath(LoadContext& ctx, const std::string& path, const std::string& place);
+Component* ComponentOfType(GameObject& go, const std::type_info& type);
+
+template <class T>
+struct Codec<Ref<T>> {
+  static std::string TypeName();
+  static void Load(Ref<T>& v, const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+      v = Ref<T>();
+      return;
+    }
+    if (!j.is_string()) ThrowTypeError(j, "an object path or null");
+    std::string path = j.get<std::string>();
+    std::string place = ctx.Place();
+    ctx.Defer([&v, &ctx, path, place] {
+      GameObject* go = ResolveReferencePath(ctx, path, place);
+      v = Resolve(*go, path, place);
+    });
+  }
+  static std::string Text(const Ref<T>& v) { return v ? ObjectPathOf(v.get()) : "null"; }
+  static void Parse(Ref<T>& v, std::string_view s) {
+    if (s == "null") {
+      v = Ref<T>();
+      return;
+    }
+    GameObject* go = FindObjectByPathInRuntime(s);
+    if (!go) throw ValueError(fmt::format("no object at path '{}'", s));
+    try {
+      v = Resolve(*go, std::string(s), "");
+    } catch (const ContentError& e) {
+      throw ValueError(e.what());
+    }
+  }
+  static T* Resolve(GameObject& go, const std::string& path, const std::string& place);
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+  static std::string TypeName() { return Codec<T>::TypeName() + "[]"; }
+  static void Load(std::vector<T>& v, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_array()) ThrowTypeError(j, "an array");
+    v.clear();
+    v.reserve(j.size());
+    for (const auto& e : j) {
+      v.emplace_back();
+      Codec<T>::Load(v.back(), e, ctx);
+    }
+  }
+  static std::string Text(const std::vector<T>& v) {
+    std::string s = "[";
+    for (std::size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + Codec<T>::Text(v[i]);
+    return s + "]";
+  }
+  static void Parse(std::vector<T>&, std::string_view) { throw ValueError("lists cannot be set from text"); }
+};
+
+}  // namespace vh

@@ -1,0 +1,90 @@
+#pragma once
+// Components live on game objects and carry the lifecycle callbacks. Every component has an enabled
+// flag; the runtime calls Awake, OnEnable, Start, the update callbacks, OnDisable and OnDestroy in the
+// engine's order (see runtime.h).
+#include <string>
+#include <string_view>
+
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+
+namespace vh {
+
+class GameObject;
+class Transform;
+class TypeInfo;
+class Collider;
+class Collider2D;
+class Runtime;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  [[nodiscard]] GameObject& gameObject() const { return *gameObject_; }
+  [[nodiscard]] Transform& transform() const;
+  [[nodiscard]] const TypeInfo& type() const { return *type_; }
+  [[nodiscard]] const std::string& name() const;
+  [[nodiscard]] Runtime& runtime() const;
+
+  [[nodiscard]] bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  // Enabled, and its object active in the hierarchy.
+  [[nodiscard]] bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Delayed call of a handler registered under `handler` on this component's type. It still runs when
+  // the component is disabled or its object inactive, and dies with the component. A delay of 0 or
+  // less means the next frame.
+  void Invoke(std::string_view handler, float delay);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view handler);
+  [[nodiscard]] bool IsInvoking(std::string_view handler) const;
+
+  // Starts a timed routine owned by this component; it runs at once up to its first wait. On an
+  // inactive object it does nothing but log a warning. Disabling the component, deactivating its
+  // object or destroying it stops the routine.
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineHandle routine);
+  void StopAllCoroutines();
+
+  // Lifecycle, called by the runtime.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Physics callbacks (3D and 2D), delivered after the fixed step to the components of both objects.
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(Collider& /*other*/) {}
+  virtual void OnCollisionExit(Collider& /*other*/) {}
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+
+  // Application focus changes (foreground/background), delivered to every active component.
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class GameObject;
+  friend class Runtime;
+  friend class ContentBuilder;
+  GameObject* gameObject_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool startQueued_ = false;
+  std::size_t listIndex_ = 0;  // in the runtime's component list
+};
+
+}  // namespace vh

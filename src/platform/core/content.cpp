@@ -1,0 +1,402 @@
+#include "platform/core/content.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/core/runtime.h"
+
+namespace vh {
+namespace {
+
+const Content* g_loading = nullptr;  // the content being checked, for field loaders that need it
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) throw ContentError(path.string() + ": file not found");
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  if (!in.good() && !in.eof()) throw ContentError(path.string() + ": cannot be read");
+  return ss.str();
+}
+
+// A relative path inside the content folder; "..", absolute paths and empty names are refused.
+std::filesystem::path SafeRelative(const std::string& p, const std::string& what) {
+  std::filesystem::path rel(p);
+  if (p.empty() || rel.is_absolute()) throw ContentError(what + " '" + p + "' must be a relative path");
+  for (const auto& part : rel)
+    if (part == "..") throw ContentError(what + " '" + p + "' must stay inside the content folder");
+  return rel;
+}
+
+const std::set<std::string, std::less<>> kNodeKeys = {"name",  "active",   "tag",       "layer",   "rect",
+                                                       "position", "rotation", "scale", "components",
+                                                       "children", "include",  "template"};
+const std::set<std::string, std::less<>> kRectKeys = {"anchoredPosition", "sizeDelta", "anchorMin", "anchorMax",
+                                                       "pivot"};
+
+}  // namespace
+
+// Builds object trees from JSON nodes and resolves references once every object exists.
+class ContentBuilder final : public LoadContext {
+ public:
+  ContentBuilder(const Content& content, Runtime& rt, std::function<const nlohmann::json&(const std::filesystem::path&)> files)
+      : content_(content), rt_(rt), files_(std::move(files)) {}
+
+  GameObject& Node(const nlohmann::json& j, const std::string& file, const std::string& place, Transform* parent,
+                   int depth = 0) {
+    file_ = file;
+    place_ = place;
+    if (depth > 64) Fail("objects are nested too deeply (or an include includes itself)");
+    if (!j.is_object()) Fail("an object must be a JSON object, found " + j.dump());
+    for (auto& [k, v] : j.items())
+      if (!kNodeKeys.count(k)) Fail("unknown key '" + k + "' (expected one of name, active, tag, layer, rect, "
+                                    "position, rotation, scale, components, children, include, template)");
+
+    if (j.contains("include") || j.contains("template")) return Included(j, file, place, parent, depth);
+
+    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+      Fail("an object needs a non-empty \"name\"");
+    std::string name = j["name"].get<std::string>();
+    if (name.find('/') != std::string::npos) Fail("object name '" + name + "' must not contain '/'");
+    bool rect = j.contains("rect");
+    GameObject& go = rt_.NewDetachedObject(name, rect);
+    built_.push_back(&go);
+    if (parent) {
+      go.transform().parent_ = parent;
+      parent->children_.push_back(&go.transform());
+    }
+    Apply(go, j, file, place);
+    if (j.contains("components")) Components(go, j["components"], file, place + "/components");
+    if (j.contains("children")) {
+      const auto& children = j["children"];
+      if (!children.is_array()) At(place + "/children", "\"children\" must be an array");
+      for (std::size_t i = 0; i < children.size(); ++i)
+        Node(children[i], file, place + "/children/" + std::to_string(i), &go.transform(), depth + 1);
+    }
+    return go;
+  }
+
+  // Runs the deferred reference fixes; every error names its file and place.
+  void Finish() {
+    for (auto& [file, fix] : fixes_) {
+      file_ = file;
+      try {
+        fix();
+      } catch (const ContentError& e) {
+        throw ContentError(file + ": " + e.what());
+      }
+    }
+    fixes_.clear();
+  }
+
+  void AddRoot(GameObject& go) { roots_.push_back(&go); }
+  [[nodiscard]] const std::vector<GameObject*>& roots() const { return roots_; }
+  void Discard() {
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) rt_.DiscardDetached(**it);
+    roots_.clear();
+  }
+
+  GameObject* FindObject(std::string_view path) override {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    auto slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    for (GameObject* r : roots_) {
+      if (r->name != rootName) continue;
+      if (slash == std::string_view::npos) return r;
+      if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+  }
+  void Defer(std::function<void()> fix) override { fixes_.emplace_back(file_, std::move(fix)); }
+  [[nodiscard]] std::string Place() const override { return place_; }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) const { throw ContentError(file_ + ": " + place_ + ": " + what); }
+  [[noreturn]] void At(const std::string& place, const std::string& what) const {
+    throw ContentError(file_ + ": " + place + ": " + what);
+  }
+
+  GameObject& Included(const nlohmann::json& j, const std::string& file, const std::string& place, Transform* parent,
+                       int depth) {
+    std::filesystem::path rel;
+    if (j.contains("include")) {
+      if (!j["include"].is_string()) Fail("\"include\" must be a file path");
+      try {
+        rel = SafeRelative(j["include"].get<std::string>(), "include");
+      } catch (const ContentError& e) {
+        Fail(e.what());
+      }
+    } else {
+      if (!j["template"].is_string()) Fail("\"template\" must be a template name");
+      std::string t = j["template"].get<std::string>();
+      if (!content_.HasTemplate(t)) Fail("no template named '" + t + "'");
+      rel = std::filesystem::path("templates") / (t + ".json");
+    }
+    for (auto& [k, v] : j.items())
+      if (k != "include" && k != "template" && k != "name" && k != "active")
+        Fail("an include may only override \"name\" and \"active\", not '" + k + "'");
+    const nlohmann::json& inner = files_(rel);
+    GameObject& go = Node(inner, rel.generic_string(), "", parent, depth + 1);
+    file_ = file;
+    place_ = place;
+    if (j.contains("name")) {
+      if (!j["name"].is_string()) Fail("\"name\" must be a string");
+      go.name = j["name"].get<std::string>();
+    }
+    if (j.contains("active")) {
+      if (!j["active"].is_boolean()) Fail("\"active\" must be true or false");
+      go.activeSelf_ = j["active"].get<bool>();
+    }
+    return go;
+  }
+
+  template <class V>
+  void Value(V& out, const nlohmann::json& j, const std::string& place) {
+    std::string saved = place_;
+    place_ = place;
+    try {
+      Codec<V>::Load(out, j, *this);
+    } catch (const ContentError& e) {
+      At(place, e.what());
+    }
+    place_ = saved;
+  }
+
+  void Apply(GameObject& go, const nlohmann::json& j, const std::string&, const std::string& place) {
+    if (j.contains("active")) Value(go.activeSelf_, j["active"], place + "/active");
+    if (j.contains("tag")) Value(go.tag, j["tag"], place + "/tag");
+    if (j.contains("layer")) {
+      const auto& l = j["layer"];
+      if (l.is_string()) {
+        int n = content_.LayerOf(l.get<std::string>());
+        if (n < 0) At(place + "/layer", "unknown layer '" + l.get<std::string>() + "'");
+        go.layer = n;
+      } else {
+        Value(go.layer, l, place + "/layer");
+        if (go.layer < 0 || go.layer > 31) At(place + "/layer", "a layer is 0..31");
+      }
+    }
+    Transform& t = go.transform();
+    if (j.contains("position")) Value(t.localPosition, j["position"], place + "/position");
+    if (j.contains("rotation")) Value(t.localRotation, j["rotation"], place + "/rotation");
+    if (j.contains("scale")) Value(t.localScale, j["scale"], place + "/scale");
+    if (j.contains("rect")) {
+      const auto& r = j["rect"];
+      if (!r.is_object()) At(place + "/rect", "\"rect\" must be an object");
+      for (auto& [k, v] : r.items())
+        if (!kRectKeys.count(k))
+          At(place + "/rect", "unknown key '" + k + "' (expected anchoredPosition, sizeDelta, anchorMin, anchorMax, pivot)");
+      RectTransform& rt = *go.rectTransform();
+      if (r.contains("anchoredPosition")) Value(rt.anchoredPosition, r["anchoredPosition"], place + "/rect/anchoredPosition");
+      if (r.contains("sizeDelta")) Value(rt.sizeDelta, r["sizeDelta"], place + "/rect/sizeDelta");
+      if (r.contains("anchorMin")) Value(rt.anchorMin, r["anchorMin"], place + "/rect/anchorMin");
+      if (r.contains("anchorMax")) Value(rt.anchorMax, r["anchorMax"], place + "/rect/anchorMax");
+      if (r.contains("pivot")) Value(rt.pivot, r["pivot"], place + "/rect/pivot");
+    }
+  }
+
+  void Components(GameObject& go, const nlohmann::json& list, const std::string&, const std::string& place) {
+    if (!list.is_array()) At(place, "\"components\" must be an array");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      std::string cplace = place + "/" + std::to_string(i);
+      const auto& c = list[i];
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        At(cplace, "a component must be an object with a \"type\"");
+      std::string typeName = c["type"].get<std::string>();
+      const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+      if (!type) At(cplace + "/type", "unknown component type '" + typeName + "'");
+      if (!type->create) At(cplace + "/type", "component type '" + typeName + "' cannot be created from content");
+      std::unique_ptr<Component> comp = type->create();
+      Component& ref = *comp;
+      comp->gameObject_ = &go;
+      comp->type_ = type;
+      go.components_.push_back(std::move(comp));
+      rt_.OnComponentAttached(ref);  // the object is detached, so no lifecycle runs yet
+      for (auto& [k, v] : c.items()) {
+        if (k == "type") continue;
+        if (k == "enabled") {
+          Value(ref.enabled_, v, cplace + "/enabled");
+          continue;
+        }
+        const FieldInfo* f = type->FindField(k);
+        if (!f) At(cplace + "/" + k, "'" + typeName + "' has no field '" + k + "'");
+        std::string fplace = cplace + "/" + k;
+        place_ = fplace;
+        try {
+          f->load(ref, v, *this);
+        } catch (const ContentError& e) {
+          At(fplace, e.what());
+        }
+      }
+    }
+  }
+
+  const Content& content_;
+  Runtime& rt_;
+  std::function<const nlohmann::json&(const std::filesystem::path&)> files_;
+  std::string file_;
+  std::string place_;
+  std::vector<GameObject*> built_;
+  std::vector<GameObject*> roots_;
+  std::vector<std::pair<std::string, std::function<void()>>> fixes_;
+};
+
+nlohmann::json ParseJsonWithComments(std::string_view text, const std::string& file) {
+  try {
+    return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
+  } catch (const nlohmann::json::parse_error& e) {
+    // Turn the byte offset into a line and column.
+    std::size_t line = 1, col = 1;
+    for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        col = 1;
+      } else {
+        ++col;
+      }
+    }
+    std::string what = e.what();
+    auto pos = what.find("syntax error");
+    throw ContentError(fmt::format("{}:{}:{}: {}", file, line, col, pos == std::string::npos ? what : what.substr(pos)));
+  }
+}
+
+const Content::File& Content::ParsedFile(const std::filesystem::path& relative) const {
+  std::string key = relative.generic_string();
+  auto it = files_.find(key);
+  if (it != files_.end()) return it->second;
+  std::string text = ReadFile(dir_ / relative);
+  File f{relative, ParseJsonWithComments(text, key)};
+  return files_.emplace(key, std::move(f)).first->second;
+}
+
+nlohmann::json Content::ReadJson(const std::filesystem::path& relative) const {
+  return ParsedFile(SafeRelative(relative.generic_string(), "file")).json;
+}
+
+std::shared_ptr<const Content> Content::Load(const std::filesystem::path& dir) {
+  auto c = std::shared_ptr<Content>(new Content());
+  c->dir_ = dir;
+  const nlohmann::json& project = c->ParsedFile("project.json").json;
+  auto fail = [](const std::string& place, const std::string& what) {
+    throw ContentError("project.json: " + place + ": " + what);
+  };
+  if (!project.is_object()) fail("", "the project file must be a JSON object");
+  if (!project.contains("scenes") || !project["scenes"].is_array() || project["scenes"].empty())
+    fail("/scenes", "a non-empty list of scene names is required");
+  for (std::size_t i = 0; i < project["scenes"].size(); ++i) {
+    const auto& s = project["scenes"][i];
+    if (!s.is_string() || s.get<std::string>().empty()) fail("/scenes/" + std::to_string(i), "a scene name");
+    std::string name = s.get<std::string>();
+    SafeRelative(name, "scene");
+    c->scenes_.push_back(name);
+    c->sceneFiles_[name] = "scenes/" + name + ".json";
+  }
+  if (project.contains("templates")) {
+    const auto& t = project["templates"];
+    if (!t.is_array()) fail("/templates", "a list of template names");
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (!t[i].is_string()) fail("/templates/" + std::to_string(i), "a template name");
+      std::string name = t[i].get<std::string>();
+      SafeRelative(name, "template");
+      c->templateFiles_[name] = "templates/" + name + ".json";
+    }
+  }
+  c->layers_["Default"] = 0;
+  if (project.contains("layers")) {
+    const auto& l = project["layers"];
+    if (!l.is_object()) fail("/layers", "an object of layer name to number");
+    for (auto& [name, v] : l.items()) {
+      if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) fail("/layers/" + name, "a layer number 0..31");
+      c->layers_[name] = v.get<int>();
+    }
+  }
+  std::error_code ec;
+  if (std::filesystem::exists(dir / "settings.json", ec)) c->settings_ = c->ParsedFile("settings.json").json;
+
+  // Build every scene and template once, detached and without lifecycle, to report bad content now.
+  Runtime check(RuntimeConfig{}, c);
+  c->Check(check);
+  return c;
+}
+
+void Content::Check(Runtime& rt) const {
+  const Content* saved = g_loading;
+  g_loading = this;
+  try {
+    for (const auto& name : scenes_) {
+      auto roots = BuildScene(rt, name);
+      for (auto it = roots.rbegin(); it != roots.rend(); ++it) rt.DiscardDetached(**it);
+    }
+    for (const auto& [name, file] : templateFiles_) rt.DiscardDetached(BuildTemplate(rt, name));
+  } catch (...) {
+    g_loading = saved;
+    throw;
+  }
+  g_loading = saved;
+}
+
+std::vector<GameObject*> Content::BuildScene(Runtime& rt, std::string_view name) const {
+  auto it = sceneFiles_.find(name);
+  if (it == sceneFiles_.end()) throw ContentError(fmt::format("no scene named '{}'", name));
+  const File& f = ParsedFile(it->second);
+  ContentBuilder b(*this, rt, [this](const std::filesystem::path& p) -> const nlohmann::json& { return ParsedFile(p).json; });
+  const auto& j = f.json;
+  auto fail = [&](const std::string& place, const std::string& what) {
+    throw ContentError(it->second + ": " + place + ": " + what);
+  };
+  if (!j.is_object()) fail("", "a scene file must be a JSON object");
+  for (auto& [k, v] : j.items())
+    if (k != "objects" && k != "name") fail("/" + k, "unknown key (expected \"objects\")");
+  if (!j.contains("objects") || !j["objects"].is_array()) fail("/objects", "a list of objects is required");
+  try {
+    for (std::size_t i = 0; i < j["objects"].size(); ++i)
+      b.AddRoot(b.Node(j["objects"][i], it->second, "/objects/" + std::to_string(i), nullptr));
+    b.Finish();
+  } catch (...) {
+    b.Discard();
+    throw;
+  }
+  return b.roots();
+}
+
+GameObject& Content::BuildTemplate(Runtime& rt, std::string_view name) const {
+  auto it = templateFiles_.find(name);
+  if (it == templateFiles_.end()) throw ContentError(fmt::format("no template named '{}'", name));
+  const File& f = ParsedFile(it->second);
+  ContentBuilder b(*this, rt, [this](const std::filesystem::path& p) -> const nlohmann::json& { return ParsedFile(p).json; });
+  GameObject* root = nullptr;
+  try {
+    root = &b.Node(f.json, it->second, "", nullptr);
+    b.AddRoot(*root);
+    b.Finish();
+  } catch (...) {
+    b.Discard();
+    throw;
+  }
+  return *root;
+}
+
+bool Content::HasScene(std::string_view name) const { return sceneFiles_.count(name) > 0; }
+bool Content::HasTemplate(std::string_view name) const { return templateFiles_.count(name) > 0; }
+
+int Content::LayerOf(std::string_view name) const {
+  auto it = layers_.find(name);
+  return it == layers_.end() ? -1 : it->second;
+}
+
+std::string Content::LayerName(int layer) const {
+  for (auto& [name, n] : layers_)
+    if (n == layer) return name;
+  return std::to_string(layer);
+}
+
+const Content* Content::Current() {
+  if (g_loading) return g_loading;
+  Runtime* rt = Runtime::CurrentOrNull();
+  return rt ? rt->content() : nullptr;
+}
+
+}  // namespace vh

@@ -1,0 +1,66 @@
+#pragma once
+// The game's content: the project file (scene list, layers, templates), scenes and templates as JSON
+// (comments allowed). Everything is parsed and checked when the content is loaded, so a bad file is
+// reported with its path, the place inside it and what is wrong before the game starts.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/codec.h"
+
+namespace vh {
+
+class Runtime;
+class GameObject;
+
+class Content {
+ public:
+  // Loads and checks everything under dir; throws ContentError("file: place: message").
+  static std::shared_ptr<const Content> Load(const std::filesystem::path& dir);
+
+  [[nodiscard]] const std::filesystem::path& dir() const { return dir_; }
+  [[nodiscard]] const std::vector<std::string>& sceneNames() const { return scenes_; }
+  [[nodiscard]] const std::string& bootScene() const { return scenes_.front(); }
+  [[nodiscard]] bool HasScene(std::string_view name) const;
+  [[nodiscard]] bool HasTemplate(std::string_view name) const;
+  // Layer number of a layer name from the project file; -1 if unknown.
+  [[nodiscard]] int LayerOf(std::string_view name) const;
+  [[nodiscard]] std::string LayerName(int layer) const;
+  // Settings (content/settings.json); null when absent.
+  [[nodiscard]] const nlohmann::json& settings() const { return settings_; }
+  // Any other JSON file under the content folder, parsed with comments; throws ContentError.
+  [[nodiscard]] nlohmann::json ReadJson(const std::filesystem::path& relative) const;
+
+  // Builds a scene's root objects, detached (no lifecycle yet); the runtime attaches them.
+  std::vector<GameObject*> BuildScene(Runtime& rt, std::string_view name) const;
+  GameObject& BuildTemplate(Runtime& rt, std::string_view name) const;
+
+  // The content loaded by the running runtime (for layer names in field loaders).
+  static const Content* Current();
+
+ private:
+  struct File {
+    std::filesystem::path path;  // relative to dir_
+    nlohmann::json json;
+  };
+  const File& ParsedFile(const std::filesystem::path& relative) const;
+  void Check(Runtime& rt) const;
+
+  std::filesystem::path dir_;
+  std::vector<std::string> scenes_;
+  std::map<std::string, std::string, std::less<>> sceneFiles_;
+  std::map<std::string, std::string, std::less<>> templateFiles_;
+  std::map<std::string, int, std::less<>> layers_;
+  nlohmann::json settings_;
+  mutable std::map<std::string, File> files_;
+};
+
+// Parses JSON text with comments; a syntax error names the line and column.
+nlohmann::json ParseJsonWithComments(std::string_view text, const std::string& fileForMessages);
+
+}  // namespace vh

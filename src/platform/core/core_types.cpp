@@ -1,0 +1,27 @@
+#include "platform/core/core_types.h"
+
+#include "platform/core/reflection.h"
+
+namespace vh {
+
+void RegisterCoreTypes() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Component>("Component").NotCreatable();
+  r.Register<Transform>("Transform")
+      .Inherits<Component>()
+      .NotCreatable()
+      .Field("localPosition", &Transform::localPosition)
+      .Field("localRotation", &Transform::localRotation)
+      .Field("localScale", &Transform::localScale)
+      .Property("position", [](Transform& t) { return t.position(); });
+  r.Register<RectTransform>("RectTransform")
+      .Inherits<Transform>()
+      .NotCreatable()
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot);
+}
+
+}  // namespace vh

@@ -1,0 +1,100 @@
+#include "platform/core/events.h"
+
+#include "platform/core/guard.h"
+
+namespace vh {
+
+void EventList::Invoke() {
+  // Copies: a handler may change the list (a button rebinding itself).
+  std::vector<EventBinding> bindings = bindings_;
+  for (const auto& b : bindings) {
+    Component* target = b.target.get();
+    if (!target) continue;
+    Guarded(target->type().name + "." + b.handler->name, [&] { b.handler->call(*target, b.arg); });
+  }
+  auto listeners = listeners_;
+  for (auto& [key, fn] : listeners) Guarded("an event listener", fn);
+}
+
+void EventList::AddBinding(Component& target, const HandlerInfo& handler, HandlerArg arg) {
+  bindings_.push_back(EventBinding{&target, &handler, std::move(arg)});
+}
+
+void EventList::AddListener(const void* key, std::function<void()> fn) { listeners_.emplace_back(key, std::move(fn)); }
+
+void EventList::RemoveListener(const void* key) {
+  std::erase_if(listeners_, [key](const auto& l) { return l.first == key; });
+}
+
+namespace {
+HandlerArg ArgFromJson(const nlohmann::json& j, ArgKind kind) {
+  switch (kind) {
+    case ArgKind::None: throw ContentError("this handler takes no argument");
+    case ArgKind::Bool:
+      if (!j.is_boolean()) ThrowTypeError(j, "true or false");
+      return j.get<bool>();
+    case ArgKind::Int:
+      if (!j.is_number_integer()) ThrowTypeError(j, "an integer");
+      return j.get<int>();
+    case ArgKind::Float:
+      if (!j.is_number()) ThrowTypeError(j, "a number");
+      return j.get<float>();
+    case ArgKind::String:
+      if (!j.is_string()) ThrowTypeError(j, "a string");
+      return j.get<std::string>();
+  }
+  return {};
+}
+}  // namespace
+
+void Codec<EventList>::Load(EventList& v, const nlohmann::json& j, LoadContext& ctx) {
+  if (!j.is_array()) ThrowTypeError(j, "a list of {\"target\", \"handler\"} bindings");
+  std::string place = ctx.Place();
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const auto& b = j[i];
+    std::string at = place + "/" + std::to_string(i);
+    if (!b.is_object() || !b.contains("target") || !b["target"].is_string() || !b.contains("handler") ||
+        !b["handler"].is_string())
+      throw ContentError(at + ": a binding needs a \"target\" object path and a \"handler\" name");
+    for (auto& [k, val] : b.items())
+      if (k != "target" && k != "handler" && k != "arg" && k != "type")
+        throw ContentError(at + ": unknown key '" + k + "'");
+    std::string path = b["target"].get<std::string>();
+    std::string handler = b["handler"].get<std::string>();
+    std::string typeName = b.contains("type") && b["type"].is_string() ? b["type"].get<std::string>() : "";
+    nlohmann::json arg = b.contains("arg") ? b["arg"] : nlohmann::json();
+    ctx.Defer([&v, &ctx, path, handler, typeName, arg, at] {
+      GameObject* go = ResolveReferencePath(ctx, path, at);
+      for (auto& c : go->components()) {
+        if (!typeName.empty() && c->type().name != typeName) continue;
+        const HandlerInfo* h = c->type().FindHandler(handler);
+        if (!h) continue;
+        HandlerArg a;
+        if (!arg.is_null()) {
+          try {
+            a = ArgFromJson(arg, h->arg);
+          } catch (const ContentError& e) {
+            throw ContentError(at + "/arg: " + e.what());
+          }
+        } else if (h->arg != ArgKind::None) {
+          throw ContentError(at + ": handler '" + handler + "' needs an \"arg\"");
+        }
+        v.AddBinding(*c, *h, a);
+        return;
+      }
+      throw ContentError(at + ": no component on '" + path + "' has a handler '" + handler + "'" +
+                         (typeName.empty() ? "" : " (type " + typeName + ")"));
+    });
+  }
+}
+
+std::string Codec<EventList>::Text(const EventList& v) {
+  std::string s = "[";
+  for (std::size_t i = 0; i < v.bindings().size(); ++i) {
+    const auto& b = v.bindings()[i];
+    s += (i ? ", " : "") + (b.target ? b.target->gameObject().Path() : std::string("null")) + "." + b.handler->name;
+  }
+  return s + "]";
+}
+
+}  // namespace vh

@@ -1,0 +1,128 @@
+#pragma once
+// Two kinds of events.
+//
+// EventList: a list of (object, handler name) bindings configured in content and run in order; a
+// button's click, a slider's value change, an objective's end event.
+//
+// Event<Args...>: a code-level multicast event. A handler is identified by its receiver and method,
+// so removing a handler built anew from the same receiver and method removes it. Handlers added
+// during a dispatch are not called by that dispatch; handlers removed during it are skipped.
+#include <array>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/reflection.h"
+
+namespace vh {
+
+struct EventBinding {
+  Ref<Component> target;
+  const HandlerInfo* handler = nullptr;
+  HandlerArg arg;
+};
+
+class EventList {
+ public:
+  // Runs every binding in order (content bindings first, then code listeners). A binding whose
+  // target is gone is skipped.
+  void Invoke();
+  void AddBinding(Component& target, const HandlerInfo& handler, HandlerArg arg = {});
+  // Code listeners, removable by the key they were added with.
+  void AddListener(const void* key, std::function<void()> fn);
+  void RemoveListener(const void* key);
+  void RemoveAllListeners() { listeners_.clear(); }
+  [[nodiscard]] const std::vector<EventBinding>& bindings() const { return bindings_; }
+  [[nodiscard]] std::size_t size() const { return bindings_.size() + listeners_.size(); }
+
+ private:
+  std::vector<EventBinding> bindings_;
+  std::vector<std::pair<const void*, std::function<void()>>> listeners_;
+};
+
+template <>
+struct Codec<EventList> {
+  static std::string TypeName() { return "event"; }
+  // [{"target": "Canvas/Panel", "handler": "Show"}, {"target": "Hero", "handler": "Pick", "arg": 2,
+  //   "type": "Girl"}] — "type" picks the component when several on the object have the handler.
+  static void Load(EventList& v, const nlohmann::json& j, LoadContext& ctx);
+  static std::string Text(const EventList& v);
+  static void Parse(EventList&, std::string_view) { throw ValueError("events cannot be set from text"); }
+};
+
+template <class... Args>
+class Event {
+ public:
+  template <class R>
+  void Add(R* receiver, void (R::*method)(Args...)) {
+    Slot s = MakeSlot(receiver, method);
+    slots_.push_back(s);
+  }
+  template <class R>
+  void Remove(R* receiver, void (R::*method)(Args...)) {
+    // Like a delegate removal: the most recently added matching handler goes.
+    Slot key = MakeSlot(receiver, method);
+    for (auto it = slots_.rbegin(); it != slots_.rend(); ++it)
+      if (it->alive && it->receiver == key.receiver && it->method == key.method) {
+        it->alive = false;
+        break;
+      }
+    Compact();
+  }
+  template <class R>
+  [[nodiscard]] bool Contains(R* receiver, void (R::*method)(Args...)) const {
+    Slot key = MakeSlot(receiver, method);
+    for (auto& s : slots_)
+      if (s.alive && s.receiver == key.receiver && s.method == key.method) return true;
+    return false;
+  }
+  void Clear() {
+    for (auto& s : slots_) s.alive = false;
+    Compact();
+  }
+  void Invoke(Args... args) {
+    ++depth_;
+    std::size_t n = slots_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Slot s = slots_[i];  // copy: the vector may grow during the call
+      if (s.alive) s.thunk(s, args...);
+    }
+    --depth_;
+    Compact();
+  }
+  [[nodiscard]] std::size_t size() const {
+    std::size_t n = 0;
+    for (auto& s : slots_) n += s.alive;
+    return n;
+  }
+
+ private:
+  struct Slot {
+    void* receiver = nullptr;
+    std::array<unsigned char, 2 * sizeof(void*)> method{};
+    void (*thunk)(const Slot&, Args...) = nullptr;
+    bool alive = true;
+  };
+  template <class R>
+  static Slot MakeSlot(R* receiver, void (R::*method)(Args...)) {
+    static_assert(sizeof(method) <= 2 * sizeof(void*), "member pointer too large");
+    Slot s;
+    s.receiver = receiver;
+    std::memcpy(s.method.data(), &method, sizeof(method));
+    s.thunk = [](const Slot& self, Args... a) {
+      void (R::*m)(Args...);
+      std::memcpy(&m, self.method.data(), sizeof(m));
+      (static_cast<R*>(self.receiver)->*m)(a...);
+    };
+    return s;
+  }
+  void Compact() {
+    if (depth_ > 0) return;
+    std::erase_if(slots_, [](const Slot& s) { return !s.alive; });
+  }
+  std::vector<Slot> slots_;
+  int depth_ = 0;
+};
+
+}  // namespace vh

@@ -1,0 +1,53 @@
+#include "platform/core/game_object.h"
+
+#include "platform/core/runtime.h"
+
+namespace vh {
+
+GameObject::GameObject(Runtime& runtime, std::string n, bool rect) : name(std::move(n)), runtime_(&runtime) {
+  std::unique_ptr<Component> t = rect ? std::unique_ptr<Component>(std::make_unique<RectTransform>())
+                                      : std::unique_ptr<Component>(std::make_unique<Transform>());
+  const TypeInfo& type = rect ? TypeRegistry::Get().Of<RectTransform>() : TypeRegistry::Get().Of<Transform>();
+  transform_ = static_cast<Transform*>(t.get());
+  t->gameObject_ = this;
+  t->type_ = &type;
+  components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  runtime_->RefreshActive(*this);
+}
+
+Component* GameObject::GetComponent(const TypeInfo& type) const {
+  for (auto& c : components_)
+    if (c->type_->IsA(type)) return c.get();
+  return nullptr;
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+  if (!type.create) return nullptr;
+  return Attach(type.create(), type);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo& type) {
+  Component* raw = c.get();
+  raw->gameObject_ = this;
+  raw->type_ = &type;
+  components_.push_back(std::move(c));
+  runtime_->OnComponentAttached(*raw);
+  return raw;
+}
+
+std::string GameObject::Path() const {
+  std::string p = name;
+  for (Transform* t = transform_->parent(); t; t = t->parent()) p = t->gameObject().name + "/" + p;
+  return p;
+}
+
+}  // namespace vh

@@ -1,0 +1,43 @@
+#include "platform/core/log.h"
+
+#include <cstdio>
+
+namespace vh {
+
+LogSink& LogSink::Get() {
+  static LogSink sink;
+  return sink;
+}
+
+void LogSink::Write(LogLevel level, std::string_view text) {
+  double t = clock_ ? *clock_ : 0.0;
+  if (echo_ && level >= echoLevel_) {
+    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    std::fprintf(stderr, "[%9.3f] %s%.*s\n", t, prefix, static_cast<int>(text.size()), text.data());
+  }
+  if (file_.is_open()) {
+    const char* tag = level == LogLevel::Error ? "E" : level == LogLevel::Warning ? "W" : "I";
+    file_ << fmt::format("{:.3f} {} {}\n", t, tag, text);
+    file_.flush();
+  }
+  lines_.push_back(LogLine{level, t, std::string(text)});
+  while (lines_.size() > capacity_) {
+    lines_.pop_front();
+    ++first_;
+  }
+}
+
+void LogSink::SetFile(const std::filesystem::path& path) {
+  if (file_.is_open()) file_.close();
+  if (path.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  file_.open(path, std::ios::app);
+}
+
+void LogSink::Clear() {
+  first_ += lines_.size();
+  lines_.clear();
+}
+
+}  // namespace vh

@@ -1,0 +1,54 @@
+#include "platform/core/object.h"
+
+namespace vh {
+namespace {
+
+struct Slot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+};
+
+// Process-wide table; slot 0 stays empty so that a zero handle is null.
+struct ObjectTable {
+  std::vector<Slot> slots{1};
+  std::vector<std::uint32_t> free;
+
+  Handle Add(Object* o) {
+    std::uint32_t index;
+    if (!free.empty()) {
+      index = free.back();
+      free.pop_back();
+    } else {
+      index = static_cast<std::uint32_t>(slots.size());
+      slots.emplace_back();
+    }
+    slots[index].object = o;
+    return Handle{index, slots[index].generation};
+  }
+  void Remove(Handle h) {
+    Slot& s = slots[h.index];
+    s.object = nullptr;
+    ++s.generation;
+    free.push_back(h.index);
+  }
+};
+
+ObjectTable& Table() {
+  static ObjectTable table;
+  return table;
+}
+
+}  // namespace
+
+Object::Object() : handle_(Table().Add(this)) {}
+Object::~Object() { Table().Remove(handle_); }
+
+Object* Object::Resolve(Handle h) {
+  if (h.IsNull()) return nullptr;
+  auto& t = Table();
+  if (h.index >= t.slots.size()) return nullptr;
+  const Slot& s = t.slots[h.index];
+  return s.generation == h.generation ? s.object : nullptr;
+}
+
+}  // namespace vh

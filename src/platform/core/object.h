@@ -1,0 +1,69 @@
+#pragma once
+// Base of everything that lives in a scene (game objects and components), addressed by small
+// generation-checked handles so that a stale reference is detected instead of dereferenced.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vh {
+
+struct Handle {
+  std::uint32_t index = 0;       // slot in the object table; 0 is the null handle
+  std::uint32_t generation = 0;  // bumped every time the slot is reused
+  friend bool operator==(Handle, Handle) = default;
+  [[nodiscard]] bool IsNull() const { return index == 0; }
+};
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  [[nodiscard]] Handle handle() const { return handle_; }
+  // True once Destroy has been requested; the object goes away at the end of the frame.
+  [[nodiscard]] bool IsDestroyRequested() const { return destroyRequested_; }
+
+  // The live object behind a handle, or nullptr when it has been destroyed.
+  static Object* Resolve(Handle h);
+
+ private:
+  friend class Runtime;
+  Handle handle_;
+  bool destroyRequested_ = false;
+};
+
+// Raised when game code dereferences a reference whose object is gone or was never set. The frame
+// loop catches it around every callback, logs it and carries on, as the engine did.
+class MissingReference : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A weak, typed reference to a scene object or component. Set from content (an object path) or from
+// code; it reads as null once the object is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* p) : handle_(p ? static_cast<const Object*>(p)->handle() : Handle{}) {}  // NOLINT: implicit on purpose
+
+  [[nodiscard]] T* get() const { return static_cast<T*>(Object::Resolve(handle_)); }
+  [[nodiscard]] T& operator*() const { return *checked(); }
+  T* operator->() const { return checked(); }
+  explicit operator bool() const { return get() != nullptr; }
+  [[nodiscard]] Handle handle() const { return handle_; }
+  friend bool operator==(const Ref& a, const Ref& b) { return a.handle_ == b.handle_; }
+
+ private:
+  T* checked() const {
+    T* p = get();
+    if (!p) throw MissingReference(handle_.IsNull() ? "reference is not set" : "referenced object was destroyed");
+    return p;
+  }
+  Handle handle_;
+};
+
+}  // namespace vh

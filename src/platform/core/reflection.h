@@ -1,0 +1,225 @@
+#pragma once
+// The type registry: every component type registers its name (the game's class name), its fields
+// (typed access from content and as text) and its handlers (callable by name). The content loader,
+// the scenario runner, the debug overlay, delayed calls and button / animation-event bindings all go
+// through it.
+//
+//   TypeRegistry::Get().Register<KissController>("KissController")
+//       .Field("changeRateUp", &KissController::changeRateUp)
+//       .Handler("OnTap", &KissController::OnTap);
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/codec.h"
+#include "platform/core/game_object.h"
+
+namespace vh {
+
+// The argument a bound handler may carry (a button bound to SelectGirl with 2).
+using HandlerArg = std::variant<std::monostate, bool, int, float, std::string>;
+
+struct HandlerInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::function<void(Component&, const HandlerArg&)> call;
+};
+
+struct FieldInfo {
+  std::string name;
+  std::string typeName;  // "float", "int", "GameObject", "Image[]", ...
+  std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;  // throws ContentError
+  std::function<std::string(Component&)> text;
+  std::function<void(Component&, std::string_view)> parse;  // throws ValueError
+};
+
+class TypeInfo {
+ public:
+  std::string name;
+  const TypeInfo* base = nullptr;
+  std::type_index cppType = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;  // null for types content cannot create
+
+  [[nodiscard]] const FieldInfo* FindField(std::string_view field) const;
+  [[nodiscard]] const HandlerInfo* FindHandler(std::string_view handler) const;
+  [[nodiscard]] bool IsA(const TypeInfo& other) const;
+  // Every field, base types first.
+  void ForEachField(const std::function<void(const FieldInfo&)>& f) const;
+
+  std::vector<FieldInfo> fields;
+  std::vector<HandlerInfo> handlers;
+};
+
+template <class T>
+class TypeBuilder;
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& Get();
+
+  template <class T>
+  TypeBuilder<T> Register(std::string name);
+  [[nodiscard]] const TypeInfo* Find(std::string_view name) const;
+  [[nodiscard]] const TypeInfo* Find(std::type_index type) const;
+  // The type of T, registering an anonymous entry for a type nobody registered (code-only helpers).
+  template <class T>
+  const TypeInfo& Of();
+  [[nodiscard]] std::vector<const TypeInfo*> All() const;
+
+ private:
+  TypeInfo& Add(std::string name, std::type_index type);
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& t) : t_(t) {}
+
+  template <class B>
+  TypeBuilder& Inherits() {
+    t_.base = &TypeRegistry::Get().Of<B>();
+    return *this;
+  }
+
+  // A field given by member pointer.
+  template <class V>
+  TypeBuilder& Field(std::string name, V T::*member) {
+    return Field(std::move(name), [member](T& c) -> V& { return c.*member; });
+  }
+  // A field reached through an accessor (for classes composed of shared pieces).
+  template <class F>
+  TypeBuilder& Field(std::string name, F access) {
+    using V = std::remove_reference_t<decltype(access(std::declval<T&>()))>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.typeName = Codec<V>::TypeName();
+    f.load = [access](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+      Codec<V>::Load(access(static_cast<T&>(c)), j, ctx);
+    };
+    f.text = [access](Component& c) { return Codec<V>::Text(access(static_cast<T&>(c))); };
+    f.parse = [access](Component& c, std::string_view s) { Codec<V>::Parse(access(static_cast<T&>(c)), s); };
+    t_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // A read-only value (shown by the runner and the debug overlay, not settable).
+  template <class F>
+  TypeBuilder& Property(std::string name, F get) {
+    using V = std::decay_t<decltype(get(std::declval<T&>()))>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.typeName = Codec<V>::TypeName();
+    f.load = [n = f.name](Component&, const nlohmann::json&, LoadContext&) {
+      throw ContentError("'" + n + "' is read-only");
+    };
+    f.text = [get](Component& c) { return Codec<V>::Text(get(static_cast<T&>(c))); };
+    f.parse = [n = f.name](Component&, std::string_view) { throw ValueError("'" + n + "' is read-only"); };
+    t_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  TypeBuilder& Handler(std::string name, void (T::*method)()) {
+    t_.handlers.push_back(HandlerInfo{std::move(name), ArgKind::None,
+                                      [method](Component& c, const HandlerArg&) { (static_cast<T&>(c).*method)(); }});
+    return *this;
+  }
+  template <class A>
+  TypeBuilder& Handler(std::string name, void (T::*method)(A)) {
+    using V = std::decay_t<A>;
+    t_.handlers.push_back(HandlerInfo{std::move(name), ArgKindOf<V>(), [method](Component& c, const HandlerArg& a) {
+                                        (static_cast<T&>(c).*method)(ArgAs<V>(a));
+                                      }});
+    return *this;
+  }
+  // A handler given as a function of the component (for composed classes).
+  TypeBuilder& HandlerFn(std::string name, std::function<void(T&)> fn) {
+    t_.handlers.push_back(HandlerInfo{std::move(name), ArgKind::None,
+                                      [fn = std::move(fn)](Component& c, const HandlerArg&) { fn(static_cast<T&>(c)); }});
+    return *this;
+  }
+
+  // For types that only code may add (a transform comes with its object).
+  TypeBuilder& NotCreatable() {
+    t_.create = nullptr;
+    return *this;
+  }
+
+  const TypeInfo& info() const { return t_; }
+
+ private:
+  template <class V>
+  static ArgKind ArgKindOf() {
+    if constexpr (std::is_same_v<V, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_same_v<V, int>) return ArgKind::Int;
+    else if constexpr (std::is_same_v<V, float>) return ArgKind::Float;
+    else return ArgKind::String;
+  }
+  template <class V>
+  static V ArgAs(const HandlerArg& a) {
+    if constexpr (std::is_same_v<V, std::string>) {
+      auto* s = std::get_if<std::string>(&a);
+      return s ? *s : std::string();
+    } else {
+      if (auto* v = std::get_if<V>(&a)) return *v;
+      if (auto* i = std::get_if<int>(&a)) return static_cast<V>(*i);
+      if (auto* f = std::get_if<float>(&a)) return static_cast<V>(*f);
+      if (auto* b = std::get_if<bool>(&a)) return static_cast<V>(*b);
+      return V{};
+    }
+  }
+  TypeInfo& t_;
+};
+
+template <class T>
+TypeBuilder<T> TypeRegistry::Register(std::string name) {
+  TypeInfo& t = Add(std::move(name), typeid(T));
+  if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+    t.create = [] { return std::unique_ptr<Component>(new T()); };
+  return TypeBuilder<T>(t);
+}
+
+template <class T>
+const TypeInfo& TypeRegistry::Of() {
+  if (const TypeInfo* t = Find(typeid(T))) return *t;
+  return Add(std::string("<") + typeid(T).name() + ">", typeid(T));
+}
+
+template <class T>
+T* GameObject::AddComponent() {
+  return static_cast<T*>(Attach(std::make_unique<T>(), TypeRegistry::Get().Of<T>()));
+}
+
+}  // namespace vh
+
+namespace vh {
+
+template <class T>
+std::string Codec<Ref<T>>::TypeName() {
+  if constexpr (std::is_same_v<T, GameObject>) return "GameObject";
+  else if constexpr (std::is_same_v<T, Transform>) return "Transform";
+  else if constexpr (std::is_same_v<T, RectTransform>) return "RectTransform";
+  else return TypeRegistry::Get().Of<T>().name;
+}
+
+template <class T>
+T* Codec<Ref<T>>::Resolve(GameObject& go, const std::string& path, const std::string& place) {
+  T* out = nullptr;
+  if constexpr (std::is_same_v<T, GameObject>) out = &go;
+  else if constexpr (std::is_same_v<T, Transform>) out = &go.transform();
+  else if constexpr (std::is_same_v<T, RectTransform>) out = go.rectTransform();
+  else out = go.GetComponent<T>();
+  if (!out)
+    throw ContentError(fmt::format("{}object '{}' has no {}", place.empty() ? "" : place + ": ", path, TypeName()));
+  return out;
+}
+
+}  // namespace vh

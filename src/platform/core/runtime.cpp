@@ -1,0 +1,389 @@
+#include "platform/core/runtime.h"
+
+#include <algorithm>
+
+#include "platform/core/content.h"
+#include "platform/core/guard.h"
+
+namespace vh {
+namespace {
+Runtime* g_current = nullptr;
+}  // namespace
+
+Runtime::Runtime(RuntimeConfig config, std::shared_ptr<const Content> content)
+    : config_(std::move(config)), content_(std::move(content)), random_(config_.seed), previous_(g_current) {
+  g_current = this;
+  LogSink::Get().SetClock(&clock_.time);
+}
+
+Runtime::~Runtime() {
+  // Nothing runs any more: objects go without callbacks, as at process exit.
+  subsystems_.clear();
+  components_.clear();
+  roots_.clear();
+  objects_.clear();
+  g_current = previous_;
+  LogSink::Get().SetClock(previous_ ? &previous_->clock_.time : nullptr);
+}
+
+Runtime& Runtime::Current() {
+  if (!g_current) throw std::logic_error("no runtime is running");
+  return *g_current;
+}
+Runtime* Runtime::CurrentOrNull() { return g_current; }
+
+// ---- frame ------------------------------------------------------------------------------------------
+
+void Runtime::Step(double dt) {
+  if (dt < 0) dt = 0;
+  ++clock_.frameCount;
+  clock_.deltaTime = dt;
+  for (auto& s : subsystems_) Guarded("a subsystem", [&] { s->OnFrameBegin(); });
+  RunStarts();
+
+  clock_.fixedAccumulator += std::min(dt, Clock::kMaxCatchUp);
+  // The epsilon keeps exact multiples of the step (three 1/60 s frames) from losing a step to rounding.
+  while (clock_.fixedAccumulator + 1e-9 >= Clock::kFixedStep) {
+    clock_.fixedAccumulator -= Clock::kFixedStep;
+    clock_.inFixedStep = true;
+    ++clock_.fixedStepCount;
+    clock_.fixedTime = static_cast<double>(clock_.fixedStepCount) * Clock::kFixedStep;
+    RunPass(&Component::FixedUpdate, "FixedUpdate");
+    for (auto& s : subsystems_) Guarded("a subsystem's fixed step", [&] { s->OnFixedStep(); });
+    clock_.inFixedStep = false;
+  }
+
+  RunStarts();
+  RunPass(&Component::Update, "Update");
+  scheduler_.RunDue();
+  tweens_.Update();
+  RunPass(&Component::LateUpdate, "LateUpdate");
+  for (auto& s : subsystems_) Guarded("a subsystem", [&] { s->OnFrameEnd(); });
+  ProcessDestroys();
+  if (loadPending_) {
+    loadPending_ = false;
+    DoLoadScene(pendingScene_);
+  }
+  clock_.time += dt;
+}
+
+void Runtime::RunStarts() {
+  // Starts that create objects queue more Starts; those run in this call too.
+  for (int round = 0; round < 64 && !startQueue_.empty(); ++round) {
+    std::vector<Handle> queue;
+    queue.swap(startQueue_);
+    for (Handle h : queue) {
+      auto* c = static_cast<Component*>(Object::Resolve(h));
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_ || !c->isActiveAndEnabled() || c->IsDestroyRequested()) continue;
+      c->started_ = true;
+      Guarded(c->type().name + ".Start", [&] { c->Start(); });
+    }
+  }
+}
+
+void Runtime::RunPass(void (Component::*callback)(), const char* what) {
+  const std::size_t n = components_.size();  // components added during the pass wait
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    Guarded(what, [&] { (c->*callback)(); });
+  }
+}
+
+// ---- objects ----------------------------------------------------------------------------------------
+
+GameObject& Runtime::NewDetachedObject(std::string name, bool rect) {
+  auto go = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), rect));
+  go->slot_ = objects_.size();
+  go->activeInHierarchy_ = false;
+  GameObject& ref = *go;
+  objects_.push_back(std::move(go));
+  OnComponentAttached(ref.transform());
+  return ref;
+}
+
+GameObject& Runtime::CreateObject(std::string name, Transform* parent, bool rect) {
+  GameObject& go = NewDetachedObject(std::move(name), rect);
+  Attach(go, parent);
+  return go;
+}
+
+void Runtime::Attach(GameObject& go, Transform* parent) {
+  Transform& t = go.transform();
+  if (parent) {
+    if (t.parent_ != parent) {
+      if (t.parent_) std::erase(t.parent_->children_, &t);
+      t.parent_ = parent;
+      parent->children_.push_back(&t);
+    }
+    if (go.attached_) {
+      go.attached_ = false;
+      std::erase(roots_, &go);
+    }
+  } else {
+    if (t.parent_) {
+      std::erase(t.parent_->children_, &t);
+      t.parent_ = nullptr;
+    }
+    if (!go.attached_) {
+      go.attached_ = true;
+      roots_.push_back(&go);
+    }
+  }
+  RefreshActive(go);
+}
+
+bool Runtime::IsLive(const GameObject& go) const {
+  const Transform* t = &go.transform();
+  while (t->parent()) t = t->parent();
+  return t->gameObject().attached_;
+}
+
+void Runtime::DiscardDetached(GameObject& root) {
+  for (Transform* child : std::vector<Transform*>(root.transform().children())) DiscardDetached(child->gameObject());
+  Delete(root);
+}
+
+void Runtime::OnComponentAttached(Component& c) {
+  c.listIndex_ = components_.size();
+  components_.push_back(&c);
+  GameObject& go = c.gameObject();
+  if (!go.activeInHierarchy_) return;
+  // Added to an active object: Awake and OnEnable at once.
+  c.awoken_ = true;
+  Guarded(c.type().name + ".Awake", [&] { c.Awake(); });
+  OnComponentEnabledChanged(c);
+}
+
+void Runtime::OnComponentEnabledChanged(Component& c) {
+  bool shouldBeEnabled = c.enabled_ && c.gameObject().activeInHierarchy_ && !c.IsDestroyRequested();
+  if (shouldBeEnabled && !c.enabledCalled_) {
+    c.enabledCalled_ = true;
+    Guarded(c.type().name + ".OnEnable", [&] { c.OnEnable(); });
+    if (!c.started_ && !c.startQueued_) {
+      c.startQueued_ = true;
+      startQueue_.push_back(c.handle());
+    }
+  } else if (!shouldBeEnabled && c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    scheduler_.StopAllOf(c);
+    Guarded(c.type().name + ".OnDisable", [&] { c.OnDisable(); });
+  }
+}
+
+void Runtime::RefreshActive(GameObject& go) {
+  Transform* parent = go.transform().parent();
+  bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : go.attached_;
+  bool active = parentActive && go.activeSelf_ && !go.IsDestroyRequested();
+  if (active == go.activeInHierarchy_) return;
+  if (active) Activate(go);
+  else Deactivate(go);
+}
+
+void Runtime::Activate(GameObject& go) {
+  go.activeInHierarchy_ = true;
+  for (std::size_t i = 0; i < go.components_.size(); ++i) {
+    if (!go.activeInHierarchy_) return;  // a callback switched it off again
+    Component& c = *go.components_[i];
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      Guarded(c.type().name + ".Awake", [&] { c.Awake(); });
+    }
+    OnComponentEnabledChanged(c);
+  }
+  for (Transform* child : std::vector<Transform*>(go.transform().children())) {
+    if (!go.activeInHierarchy_) return;
+    RefreshActive(child->gameObject());
+  }
+}
+
+void Runtime::Deactivate(GameObject& go) {
+  go.activeInHierarchy_ = false;
+  for (std::size_t i = 0; i < go.components_.size(); ++i) OnComponentEnabledChanged(*go.components_[i]);
+  for (Transform* child : std::vector<Transform*>(go.transform().children())) RefreshActive(child->gameObject());
+}
+
+GameObject* Runtime::Instantiate(std::string_view templateName, Transform* parent) {
+  if (!content_) {
+    Debug::LogErrorf("Instantiate: no content is loaded (template '{}')", templateName);
+    return nullptr;
+  }
+  try {
+    GameObject& root = content_->BuildTemplate(*this, templateName);
+    Attach(root, parent);
+    return &root;
+  } catch (const ContentError& e) {
+    Debug::LogErrorf("Instantiate: {}", e.what());
+    return nullptr;
+  }
+}
+
+void Runtime::Destroy(Object& o) {
+  if (o.destroyRequested_) return;
+  o.destroyRequested_ = true;
+  destroyQueue_.push_back(o.handle());
+}
+
+void Runtime::DontDestroyOnLoad(GameObject& go) {
+  Transform* t = &go.transform();
+  while (t->parent()) t = t->parent();  // the whole tree survives with its root
+  t->gameObject().persistent_ = true;
+}
+
+void Runtime::ProcessDestroys() {
+  // Destroys requested by OnDestroy callbacks are handled in the same pass.
+  while (!destroyQueue_.empty()) {
+    std::vector<Handle> queue;
+    queue.swap(destroyQueue_);
+    for (Handle h : queue) {
+      Object* o = Object::Resolve(h);
+      if (!o) continue;
+      if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(*go);
+      else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(*c);
+    }
+  }
+  std::erase(components_, nullptr);
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->listIndex_ = i;
+}
+
+void Runtime::DestroyNow(GameObject& go) {
+  go.destroyRequested_ = true;
+  RefreshActive(go);  // OnDisable through the subtree
+  CallOnDestroy(go);
+  if (go.transform().parent()) std::erase(go.transform().parent()->children_, &go.transform());
+  go.transform().parent_ = nullptr;
+  if (go.attached_) {
+    go.attached_ = false;
+    std::erase(roots_, &go);
+  }
+  DiscardDetached(go);
+}
+
+void Runtime::CallOnDestroy(GameObject& go) {
+  for (auto& c : go.components_) {
+    scheduler_.StopAllOf(*c);
+    if (c->awoken_) Guarded(c->type().name + ".OnDestroy", [&] { c->OnDestroy(); });
+  }
+  for (Transform* child : std::vector<Transform*>(go.transform().children())) CallOnDestroy(child->gameObject());
+}
+
+void Runtime::DestroyComponentNow(Component& c) {
+  if (dynamic_cast<Transform*>(&c)) return;  // a transform goes only with its object
+  c.destroyRequested_ = true;
+  OnComponentEnabledChanged(c);
+  scheduler_.StopAllOf(c);
+  if (c.awoken_) Guarded(c.type().name + ".OnDestroy", [&] { c.OnDestroy(); });
+  components_[c.listIndex_] = nullptr;
+  auto& list = c.gameObject().components_;
+  std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void Runtime::Delete(GameObject& go) {
+  for (auto& c : go.components_) {
+    if (c->listIndex_ < components_.size() && components_[c->listIndex_] == c.get()) components_[c->listIndex_] = nullptr;
+  }
+  std::size_t slot = go.slot_;
+  if (slot + 1 != objects_.size()) {
+    std::swap(objects_[slot], objects_.back());
+    objects_[slot]->slot_ = slot;
+  }
+  objects_.pop_back();  // deletes the object and its components
+}
+
+std::vector<GameObject*> Runtime::Roots() const {
+  std::vector<GameObject*> out;
+  for (GameObject* r : roots_)
+    if (r->persistent_) out.push_back(r);
+  for (GameObject* r : roots_)
+    if (!r->persistent_) out.push_back(r);
+  return out;
+}
+
+GameObject* Runtime::FindByPath(std::string_view path) const {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  auto slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  for (GameObject* r : Roots()) {
+    if (r->name != rootName) continue;
+    if (slash == std::string_view::npos) return r;
+    if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+void Runtime::ForEachObject(const std::function<void(GameObject&)>& f) const {
+  std::function<void(GameObject&)> walk = [&](GameObject& go) {
+    f(go);
+    for (Transform* c : std::vector<Transform*>(go.transform().children())) walk(c->gameObject());
+  };
+  for (GameObject* r : Roots()) walk(*r);
+}
+
+void Runtime::SendApplicationPause(bool paused) {
+  for (auto* c : FindObjectsOfType<Component>())
+    if (c->isActiveAndEnabled()) Guarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+}
+
+void Runtime::SendApplicationQuit() {
+  for (auto* c : FindObjectsOfType<Component>())
+    if (c->isActiveAndEnabled()) Guarded("OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+}
+
+// ---- scenes -----------------------------------------------------------------------------------------
+
+bool Runtime::HasScene(std::string_view name) const { return content_ && content_->HasScene(name); }
+
+void Runtime::LoadScene(std::string_view name) {
+  if (!HasScene(name)) {
+    Debug::LogErrorf(
+        "Scene '{}' couldn't be loaded because it has not been added to the build settings or the AssetBundle has "
+        "not been loaded.",
+        name);
+    return;
+  }
+  pendingScene_ = std::string(name);
+  loadPending_ = true;
+}
+
+void Runtime::LoadSceneNow(std::string_view name) {
+  if (!HasScene(name)) throw ContentError(fmt::format("no scene named '{}'", name));
+  DoLoadScene(std::string(name));
+}
+
+void Runtime::DoLoadScene(const std::string& name) {
+  for (auto& s : subsystems_) Guarded("a subsystem", [&] { s->OnSceneUnloading(); });
+  for (GameObject* r : std::vector<GameObject*>(roots_))
+    if (!r->persistent_ && Object::Resolve(r->handle())) DestroyNow(*r);
+  ProcessDestroys();
+  scheduler_.Purge();
+  sceneName_ = name;
+  ++sceneLoads_;
+  try {
+    std::vector<GameObject*> built = content_->BuildScene(*this, name);
+    for (GameObject* root : built) Attach(*root, nullptr);
+  } catch (const ContentError& e) {
+    // Content is validated at start-up, so this is a programming error, not a player-facing one.
+    Debug::LogErrorf("Scene '{}' failed to load: {}", name, e.what());
+  }
+  for (auto& s : subsystems_) Guarded("a subsystem", [&] { s->OnSceneLoaded(); });
+}
+
+// ---- engine-style statics ---------------------------------------------------------------------------
+
+float Time::deltaTime() {
+  const Clock& c = Runtime::Current().clock();
+  return static_cast<float>(c.inFixedStep ? Clock::kFixedStep : c.deltaTime);
+}
+float Time::time() {
+  const Clock& c = Runtime::Current().clock();
+  return static_cast<float>(c.inFixedStep ? c.fixedTime : c.time);
+}
+double Time::timeAsDouble() { return Runtime::Current().clock().time; }
+std::uint64_t Time::frameCount() { return Runtime::Current().clock().frameCount; }
+
+Random& Random::Current() { return Runtime::Current().random(); }
+TweenManager& Tweens::Manager() { return Runtime::Current().tweens(); }
+
+}  // namespace vh

@@ -1,0 +1,136 @@
+#include "platform/core/transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/math.h"
+#include "platform/core/runtime.h"
+
+namespace vh {
+
+Transform* Transform::GetChild(int i) const {
+  return i >= 0 && i < childCount() ? children_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+  return static_cast<int>(it - parent_->children_.begin());
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this) return;
+  for (Transform* p = parent; p; p = p->parent_)
+    if (p == this) return;  // would make a cycle
+  glm::vec3 worldPos = position();
+  glm::quat worldRot = rotation();
+  glm::vec3 worldScale = lossyScale();
+  Runtime& rt = runtime();
+  GameObject& go = gameObject();
+  bool wasRoot = parent_ == nullptr;
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
+    localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                           ps.z != 0 ? worldScale.z / ps.z : 0);
+  }
+  if (wasRoot && parent_) rt.Attach(go, parent_);  // leaves the root list
+  else if (!parent_) rt.Attach(go, nullptr);      // becomes a root
+  else rt.RefreshActive(go);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* t = this;
+  while (!path.empty()) {
+    auto slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : t->children_)
+      if (c->gameObject().name == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    t = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(t);
+}
+
+glm::mat4 Transform::localMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+  m *= glm::mat4_cast(localRotation);
+  return glm::scale(m, localScale);
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+}
+
+glm::vec3 Transform::position() const {
+  return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+  localPosition = parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+}
+
+glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+
+void Transform::SetRotation(const glm::quat& world) {
+  localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+}
+
+glm::vec3 Transform::eulerAngles() const { return math::ToEuler(rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(math::Euler(d)); }
+glm::vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation = math::Euler(d); }
+
+glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+  return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+  return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees) {
+  localRotation = glm::normalize(localRotation * math::Euler(eulerDegrees));
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
+  glm::vec3 dir = target - position();
+  if (glm::dot(dir, dir) < 1e-12f) return;
+  SetRotation(math::LookRotation(dir, up));
+}
+
+Rect RectTransform::WorldRect() const {
+  // Walk from the outermost rect down, composing each level's map from its own rectangle
+  // (origin at its min corner) into canvas units: canvas = offset + scale * local.
+  std::vector<const RectTransform*> chain;
+  for (const Transform* t = this; t; t = t->parent()) {
+    auto* r = dynamic_cast<const RectTransform*>(t);
+    if (!r) break;
+    chain.push_back(r);
+  }
+  glm::vec2 offset(0.0f), scale(1.0f), parentSize = runtime().config().canvasSize, size(0.0f);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const RectTransform& r = **it;
+    size = parentSize * (r.anchorMax - r.anchorMin) + r.sizeDelta;
+    glm::vec2 pivotPoint = parentSize * (r.anchorMin + (r.anchorMax - r.anchorMin) * r.pivot) + r.anchoredPosition;
+    glm::vec2 own(r.localScale);
+    offset += scale * (pivotPoint - r.pivot * size * own);
+    scale *= own;
+    parentSize = size;
+  }
+  return Rect{offset, scale * size};
+}
+
+}  // namespace vh

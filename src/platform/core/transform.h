@@ -1,0 +1,89 @@
+#pragma once
+// Position, rotation and scale of a game object relative to its parent, and the parent-child tree.
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/component.h"
+
+namespace vh {
+
+class Transform : public Component {
+ public:
+  glm::vec3 localPosition{0.0f};        // parent space units
+  glm::quat localRotation{1, 0, 0, 0};  // w, x, y, z
+  glm::vec3 localScale{1.0f};
+
+  [[nodiscard]] Transform* parent() const { return parent_; }
+  [[nodiscard]] const std::vector<Transform*>& children() const { return children_; }
+  [[nodiscard]] int childCount() const { return static_cast<int>(children_.size()); }
+  [[nodiscard]] Transform* GetChild(int i) const;
+  // Re-parents, keeping the world pose when worldPositionStays (the engine's default).
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  // Finds a descendant by a "/"-separated path of names (direct children first).
+  [[nodiscard]] Transform* Find(std::string_view path) const;
+  [[nodiscard]] int GetSiblingIndex() const;
+
+  [[nodiscard]] glm::mat4 localMatrix() const;
+  [[nodiscard]] glm::mat4 localToWorldMatrix() const;
+  [[nodiscard]] glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+  [[nodiscard]] glm::vec3 position() const;
+  void SetPosition(const glm::vec3& world);
+  [[nodiscard]] glm::quat rotation() const;
+  void SetRotation(const glm::quat& world);
+  [[nodiscard]] glm::vec3 eulerAngles() const;       // degrees, world
+  void SetEulerAngles(const glm::vec3& degrees);
+  [[nodiscard]] glm::vec3 localEulerAngles() const;  // degrees
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+  [[nodiscard]] glm::vec3 lossyScale() const;
+
+  [[nodiscard]] glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  [[nodiscard]] glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+  [[nodiscard]] glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+  [[nodiscard]] glm::vec3 TransformPoint(const glm::vec3& p) const;
+  [[nodiscard]] glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+  [[nodiscard]] glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+  [[nodiscard]] glm::vec3 InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(rotation()) * d;
+  }
+  void Translate(const glm::vec3& delta) { localPosition += delta; }
+  void Rotate(const glm::vec3& eulerDegrees);
+  void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
+
+ private:
+  friend class GameObject;
+  friend class Runtime;
+  friend class ContentBuilder;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+// UI layout: a rectangle placed by anchors inside its parent rectangle, in canvas units.
+struct Rect {
+  glm::vec2 min{0.0f};
+  glm::vec2 size{0.0f};
+  [[nodiscard]] glm::vec2 max() const { return min + size; }
+  [[nodiscard]] glm::vec2 center() const { return min + size * 0.5f; }
+  [[nodiscard]] bool Contains(glm::vec2 p) const {
+    return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+  }
+};
+
+class RectTransform : public Transform {
+ public:
+  glm::vec2 anchoredPosition{0.0f};  // canvas units, pivot relative to the anchor reference point
+  glm::vec2 sizeDelta{100.0f, 100.0f};  // canvas units, size beyond the anchors' span
+  glm::vec2 anchorMin{0.5f};         // 0..1 of the parent rectangle
+  glm::vec2 anchorMax{0.5f};
+  glm::vec2 pivot{0.5f};             // 0..1 of the own rectangle
+
+  // The rectangle in canvas units (origin bottom-left), through the chain of rect parents. A rect
+  // transform whose parent is not a rect transform is laid out in the canvas rectangle, scaled by
+  // the chain's local scales.
+  [[nodiscard]] Rect WorldRect() const;
+};
+
+}  // namespace vh

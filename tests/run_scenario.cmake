@@ -1,0 +1,17 @@
+# Runs one scenario script in a fresh data directory and checks the runner's exit code.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(STRINGS ${SCRIPT} first_line LIMIT_COUNT 1)
+set(expected 0)
+if(first_line MATCHES "^# expect-exit ([0-9]+)")
+  set(expected ${CMAKE_MATCH_1})
+endif()
+set(args "")
+if(first_line MATCHES "args: (.*)$")
+  separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
+endif()
+execute_process(COMMAND ${SIM} --quiet --data-dir ${WORK} ${args} ${SCRIPT}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT "${rc}" STREQUAL "${expected}")
+  message(FATAL_ERROR "hearts-sim exited ${rc}, expected ${expected}\n--- stdout\n${out}\n--- stderr\n${err}")
+endif()
