@@ -22,8 +22,6 @@ bool IsNumber(const std::string& s, double& out) {
   }
 }
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
-
 }  // namespace
 
 bool CompareValues(const std::string& found, const std::string& op, const std::string& expected) {
@@ -147,7 +145,6 @@ void ScenarioRunner::AdvanceFrames(std::uint64_t n) {
   for (std::uint64_t i = 0; i < n; ++i) StepOnce();
 }
 
-// After "wait S" the frame at (last frame's time + S) has run: a step due at that time has happened.
 void ScenarioRunner::AdvanceSeconds(double s) {
   if (s <= 0) return;
   double last = framesRun_ == 0 ? 0.0 : runtime_->clock().time - frameTime_;
@@ -195,7 +192,6 @@ std::vector<Component*> ScenarioRunner::Instances(const TypeInfo& type, bool act
   return out;
 }
 
-// Handlers go to active, enabled instances; fields prefer those and fall back to inactive ones.
 Component& ScenarioRunner::Instance(const ScriptLine& l, const MemberRef& m, bool activeOnly) const {
   auto list = Instances(*m.type, true);
   if (list.empty() && !activeOnly) list = Instances(*m.type, false);

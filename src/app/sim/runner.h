@@ -46,6 +46,7 @@ class ScenarioRunner {
   void RunText(const std::string& text, const std::string& name);
 
   [[nodiscard]] Runtime& runtime() { return *runtime_; }
+  [[nodiscard]] const Content& content() const { return *content_; }
 
   struct Command {
     int minArgs;
@@ -53,6 +54,33 @@ class ScenarioRunner {
     std::function<void(const ScriptLine&)> check;  // at parse time; throws ScriptError
     std::function<void(const ScriptLine&)> run;
   };
+  // Commands of each area are added by a Register...Commands(ScenarioRunner&) function of its own
+  // file (runner_commands.cpp calls them all).
+  void AddCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+
+  // ---- for commands -------------------------------------------------------------------------------
+  void AdvanceFrames(std::uint64_t n);
+  // After "wait S" the frame at (last frame's time + S) has run: a step due at that time has happened.
+  void AdvanceSeconds(double s);
+  void StepOnce();
+  [[nodiscard]] double frameTime() const { return frameTime_; }
+
+  MemberRef ParseMember(const ScriptLine& l, const std::string& text, bool handler) const;
+  std::vector<Component*> Instances(const TypeInfo& type, bool activeOnly) const;
+  // Handlers go to active, enabled instances; fields prefer those and fall back to inactive ones.
+  Component& Instance(const ScriptLine& l, const MemberRef& m, bool activeOnly) const;
+  void CallHandler(const ScriptLine& l, const std::string& text);
+  GameObject& ObjectAt(const ScriptLine& l, const std::string& path) const;
+  // Index of the first log line of the current "mark" window.
+  [[nodiscard]] std::uint64_t logMark() const { return logMark_; }
+
+  // An expectation failed (exit 1) / the script is wrong (exit 2); both name SCRIPT:LINE.
+  [[noreturn]] void Fail(const ScriptLine& l, const std::string& what) const;
+  [[noreturn]] static void Bad(const ScriptLine& l, const std::string& what);
+  // Argument helpers that throw ScriptError naming the line.
+  static double Seconds(const ScriptLine& l, const std::string& s);
+  static std::uint64_t Count(const ScriptLine& l, const std::string& s);
+  static bool YesNo(const ScriptLine& l, const std::string& s);
 
  private:
   void Start();
@@ -60,21 +88,6 @@ class ScenarioRunner {
   void CheckLine(const ScriptLine& l);
   void Execute(const std::vector<ScriptLine>& lines);
   void WriteReport() const;
-
-  // time
-  void AdvanceFrames(std::uint64_t n);
-  void AdvanceSeconds(double s);
-  void StepOnce();
-
-  // members
-  MemberRef ParseMember(const ScriptLine& l, const std::string& text, bool handler) const;
-  std::vector<Component*> Instances(const TypeInfo& type, bool activeOnly) const;
-  Component& Instance(const ScriptLine& l, const MemberRef& m, bool activeOnly) const;
-  void CallHandler(const ScriptLine& l, const std::string& text);
-  GameObject& ObjectAt(const ScriptLine& l, const std::string& path) const;
-
-  [[noreturn]] void Fail(const ScriptLine& l, const std::string& what) const;
-  [[noreturn]] static void Bad(const ScriptLine& l, const std::string& what);
 
   RunnerOptions options_;
   std::filesystem::path tempDataDir_;

@@ -9,33 +9,6 @@
 namespace vh::sim {
 namespace {
 
-double Seconds(const ScriptLine& l, const std::string& s) {
-  try {
-    double v = ParseNumber(s);
-    if (!(v >= 0) || v > 1e6) throw ValueError("");
-    return v;
-  } catch (const ValueError&) {
-    throw ScriptError(l.Where() + ": '" + s + "' is not a number of seconds");
-  }
-}
-
-std::uint64_t Count(const ScriptLine& l, const std::string& s) {
-  long long v = 0;
-  try {
-    Codec<long long>::Parse(v, s);
-  } catch (const ValueError&) {
-    v = -1;
-  }
-  if (v < 0 || v > 100000000) throw ScriptError(l.Where() + ": '" + s + "' is not a count");
-  return static_cast<std::uint64_t>(v);
-}
-
-bool YesNo(const ScriptLine& l, const std::string& s) {
-  if (s == "yes") return true;
-  if (s == "no") return false;
-  throw ScriptError(l.Where() + ": expected yes or no, found '" + s + "'");
-}
-
 void CheckOp(const ScriptLine& l, const std::string& op) {
   if (op != "==" && op != "!=" && op != "<" && op != "<=" && op != ">" && op != ">=")
     throw ScriptError(l.Where() + ": '" + op + "' is not one of == != < <= > >=");
@@ -51,6 +24,33 @@ std::size_t CountLog(std::uint64_t mark, const std::string& text) {
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 }  // namespace
+
+double ScenarioRunner::Seconds(const ScriptLine& l, const std::string& s) {
+  try {
+    double v = ParseNumber(s);
+    if (!(v >= 0) || v > 1e6) throw ValueError("");
+    return v;
+  } catch (const ValueError&) {
+    throw ScriptError(l.Where() + ": '" + s + "' is not a number of seconds");
+  }
+}
+
+std::uint64_t ScenarioRunner::Count(const ScriptLine& l, const std::string& s) {
+  long long v = 0;
+  try {
+    Codec<long long>::Parse(v, s);
+  } catch (const ValueError&) {
+    v = -1;
+  }
+  if (v < 0 || v > 100000000) throw ScriptError(l.Where() + ": '" + s + "' is not a count");
+  return static_cast<std::uint64_t>(v);
+}
+
+bool ScenarioRunner::YesNo(const ScriptLine& l, const std::string& s) {
+  if (s == "yes") return true;
+  if (s == "no") return false;
+  throw ScriptError(l.Where() + ": expected yes or no, found '" + s + "'");
+}
 
 void ScenarioRunner::RegisterCommands() {
   auto& c = commands_;
@@ -174,6 +174,8 @@ void ScenarioRunner::RegisterCommands() {
                   }
                   std::cout.flush();
                 }};
+
+  // Commands of the other areas, one line each.
 }
 
 }  // namespace vh::sim
