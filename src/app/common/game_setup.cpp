@@ -4,6 +4,7 @@
 
 #include "app/common/example_components.h"
 #include "platform/core/core_types.h"
+#include "platform/device/device.h"
 
 #ifndef VH_CONTENT_DIR
 #define VH_CONTENT_DIR "content"
@@ -14,6 +15,7 @@ namespace vh {
 void RegisterAllTypes() {
   RegisterCoreTypes();
   RegisterExampleComponents();
+  // Types of the other areas, one line each.
 }
 
 std::filesystem::path DefaultContentDir() {
@@ -42,7 +44,10 @@ std::unique_ptr<Runtime> CreateGameRuntime(const GameOptions& options, std::shar
   std::filesystem::create_directories(config.dataDir, ec);
   LogSink::Get().SetEchoToStderr(options.echoLog);
   LogSink::Get().SetFile(config.dataDir / "hearts.log");
-  return std::make_unique<Runtime>(config, std::move(content));
+  auto rt = std::make_unique<Runtime>(config, std::move(content));
+  rt->AddSubsystem(std::make_unique<Device>(*rt));
+  // Subsystems of the other areas, one line each.
+  return rt;
 }
 
 }  // namespace vh

@@ -5,6 +5,7 @@
 #include "app/sim/runner.h"
 #include "platform/core/codec.h"
 #include "platform/core/guard.h"
+#include "platform/device/device.h"
 
 namespace vh::sim {
 namespace {
@@ -174,6 +175,18 @@ void ScenarioRunner::RegisterCommands() {
                   }
                   std::cout.flush();
                 }};
+
+  c["online"] = {1, 1, [](const ScriptLine& l) { YesNo(l, l.args[1]); },
+                 [](const ScriptLine& l) {
+                   Device::Current().SetReachability(YesNo(l, l.args[1]) ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                                         : NetworkReachability::NotReachable);
+                 }};
+  c["app"] = {1, 1,
+              [](const ScriptLine& l) {
+                if (l.args[1] != "background" && l.args[1] != "foreground")
+                  Bad(l, "expected background or foreground, found '" + l.args[1] + "'");
+              },
+              [](const ScriptLine& l) { Device::Current().SetAppPaused(l.args[1] == "background"); }};
 
   // Commands of the other areas, one line each.
 }

@@ -5,6 +5,17 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+namespace vh {
+
+// A half-line in world space, as cameras produce them for screen points.
+struct Ray {
+  glm::vec3 origin{0.0f};
+  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+  [[nodiscard]] glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace vh
+
 namespace vh::math {
 
 inline constexpr float kRad2Deg = 57.29578f;

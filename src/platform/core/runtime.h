@@ -39,6 +39,9 @@ struct RuntimeConfig {
   std::filesystem::path dataDir;  // where the store, the log file and the SDK records go
   std::uint64_t seed = 1;
   glm::vec2 canvasSize{1080.0f, 1920.0f};  // the portrait reference canvas, canvas units
+  // Screen pixels (origin bottom-left) as input and cameras see them. The headless runner uses the
+  // reference size; the desktop maps its window onto it.
+  glm::vec2 screenSize{1080.0f, 1920.0f};
 };
 
 class Runtime {
