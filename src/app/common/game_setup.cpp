@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ads/internet_checker.h"
 #include "app/common/example_components.h"
 #include "platform/core/core_types.h"
 #include "platform/device/device.h"
@@ -15,6 +16,7 @@ namespace vh {
 void RegisterAllTypes() {
   RegisterCoreTypes();
   RegisterExampleComponents();
+  VelmoraPlugin::RegisterInternetChecker();
   // Types of the other areas, one line each.
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// Events of the plugin's bus. They carry no data; only their type matters. Raisers pass the shared
+// instances of AdEvents, so nothing is allocated per raise.
+
+namespace vh::VelmoraPlugin {
+
+struct GameEvent {
+  virtual ~GameEvent() = default;
+};
+
+struct AdManagerInitializedEvent final : GameEvent {};
+struct RewardedVideoCompletedEvent final : GameEvent {};
+struct RewardedVideoNotCompletedEvent final : GameEvent {};
+struct RewardedVideoShowing final : GameEvent {};
+
+// One shared instance of each event, created together on first use, alive for the whole process.
+struct AdEvents {
+  static AdEvents& Get() {
+    static AdEvents events;
+    return events;
+  }
+  AdManagerInitializedEvent adManagerInitializedEvent;
+  RewardedVideoCompletedEvent rewardedVideoCompletedEvent;
+  RewardedVideoNotCompletedEvent rewardedVideoNotCompletedEvent;
+  RewardedVideoShowing rewardedVideoShowing;
+
+  static AdManagerInitializedEvent& AdManagerInitialized() { return Get().adManagerInitializedEvent; }
+  static RewardedVideoCompletedEvent& RewardedVideoCompleted() { return Get().rewardedVideoCompletedEvent; }
+  static RewardedVideoNotCompletedEvent& RewardedVideoNotCompleted() { return Get().rewardedVideoNotCompletedEvent; }
+  static RewardedVideoShowing& RewardedShowing() { return Get().rewardedVideoShowing; }
+};
+
+}  // namespace vh::VelmoraPlugin
