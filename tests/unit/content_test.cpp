@@ -1,0 +1,157 @@
+// The content loader: good files build the objects they describe; bad files are refused with the
+// file, the place inside it and what is wrong.
+#include <gtest/gtest.h>
+
+#include "ads/base/singelton.h"
+#include "app/common/example_components.h"
+#include "app/common/game_setup.h"
+#include "platform/core/content.h"
+#include "../support/test_content.h"
+
+namespace vh {
+namespace {
+
+class ContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterAllTypes();
+    LogSink::Get().SetEchoToStderr(false);
+    dir.Write("project.json", R"({ "scenes": ["Main"], "layers": { "UI": 5, "Floor": 8 } })");
+  }
+  std::string LoadError(const std::string& scene) {
+    dir.Write("scenes/Main.json", scene);
+    try {
+      Content::Load(dir.path());
+    } catch (const ContentError& e) {
+      return e.what();
+    }
+    return "";
+  }
+  test::TempDir dir;
+};
+
+TEST_F(ContentTest, BuildsObjectsFieldsReferencesAndBindings) {
+  dir.Write("scenes/Main.json", R"(// comments are allowed
+  { "objects": [
+    { "name": "A", "layer": "Floor", "tag": "Player", "position": [1, 2, 3],
+      "components": [ { "type": "Greeter", "greeting": "Hi", "count": 2,
+                        "onGreet": [ { "target": "B", "handler": "GreetTimes", "arg": 2 } ] } ] },
+    { "name": "B", "active": false, "components": [ { "type": "Greeter", "greeting": "Yo" },
+                                                    { "type": "Blinker", "target": "A", "enabled": false } ] }
+  ] })");
+  auto content = Content::Load(dir.path());
+  Runtime rt(RuntimeConfig{}, content);
+  rt.LoadSceneNow("Main");
+  GameObject* a = rt.FindByPath("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->layer, 8);
+  EXPECT_EQ(a->tag, "Player");
+  EXPECT_EQ(a->transform().localPosition, glm::vec3(1, 2, 3));
+  auto* greeter = a->GetComponent<Greeter>();
+  EXPECT_EQ(greeter->count, 2);
+  GameObject* b = rt.FindByPath("B");
+  EXPECT_FALSE(b->activeSelf());
+  EXPECT_FALSE(b->GetComponent<Blinker>()->enabled());
+  EXPECT_EQ(b->GetComponent<Blinker>()->target.get(), a);
+  greeter->Greet();  // the binding runs B's GreetTimes(2), even though B is inactive
+  EXPECT_EQ(b->GetComponent<Greeter>()->count, 2);
+}
+
+TEST_F(ContentTest, BadFilesAreRefusedWithFileAndPlace) {
+  struct Case {
+    const char* scene;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({ "objects": [ { "name": "A", } ] })", "scenes/Main.json:1:"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })",
+       "/objects/0/components/0/type: unknown component type 'Nope'"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Greeter", "volume": 1 } ] } ] })",
+       "/objects/0/components/0/volume: 'Greeter' has no field 'volume'"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Greeter", "count": "two" } ] } ] })",
+       "/objects/0/components/0/count: expected an integer"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Blinker", "target": "Missing/Lamp" } ] } ] })",
+       "no object at path 'Missing/Lamp'"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Greeter",
+            "onGreet": [ { "target": "A", "handler": "Dance" } ] } ] } ] })",
+       "/objects/0/components/0/onGreet/0: no component on 'A' has a handler 'Dance'"},
+      {R"({ "objects": [ { "name": "A", "colour": 3 } ] })", "/objects/0: unknown key 'colour'"},
+      {R"({ "objects": [ { "include": "../../etc/passwd" } ] })", "must stay inside the content folder"},
+      {R"({ "objects": [ { "name": "A", "layer": "Sky" } ] })", "/objects/0/layer: unknown layer 'Sky'"},
+      {R"({ "objects": [ { "name": "A", "position": [1, 2] } ] })", "/objects/0/position: expected an array of 3 numbers"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Transform" } ] } ] })", "cannot be created from content"},
+      {R"([1, 2])", "scenes/Main.json: : a scene file must be a JSON object"},
+  };
+  for (const Case& c : cases) {
+    std::string error = LoadError(c.scene);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << "scene: " << c.scene << "\nerror: " << error;
+  }
+}
+
+TEST_F(ContentTest, IncludesPlaceAnotherFilesObjectAndCanOverrideNameAndActive) {
+  dir.Write("levels/level.json", R"({ "name": "Level", "children": [ { "name": "Girl" } ] })");
+  dir.Write("scenes/Main.json", R"({ "objects": [ { "name": "Levels", "children": [
+      { "include": "levels/level.json", "name": "Level0", "active": false } ] },
+    { "name": "C", "components": [ { "type": "Blinker", "target": "Levels/Level0/Girl" } ] } ] })");
+  Runtime rt(RuntimeConfig{}, Content::Load(dir.path()));
+  rt.LoadSceneNow("Main");
+  GameObject* girl = rt.FindByPath("Levels/Level0/Girl");
+  ASSERT_NE(girl, nullptr);
+  EXPECT_FALSE(girl->activeInHierarchy());
+  EXPECT_EQ(rt.FindByPath("C")->GetComponent<Blinker>()->target.get(), girl);
+}
+
+TEST_F(ContentTest, AnIncludeOfItselfIsRefusedNotARecursionCrash) {
+  dir.Write("levels/loop.json", R"({ "include": "levels/loop.json" })");
+  std::string error = LoadError(R"({ "objects": [ { "include": "levels/loop.json" } ] })");
+  EXPECT_NE(error.find("nested too deeply"), std::string::npos) << error;
+}
+
+TEST_F(ContentTest, FieldsReadAndWriteAsText) {
+  dir.Write("scenes/Main.json", R"({ "objects": [ { "name": "A", "components": [ { "type": "Blinker", "interval": 0.2 } ] } ] })");
+  Runtime rt(RuntimeConfig{}, Content::Load(dir.path()));
+  rt.LoadSceneNow("Main");
+  Component* c = rt.FindByPath("A")->GetComponent<Blinker>();
+  const FieldInfo* interval = c->type().FindField("interval");
+  EXPECT_EQ(interval->text(*c), "0.2");
+  interval->parse(*c, "1.5");
+  EXPECT_EQ(static_cast<Blinker*>(c)->interval, 1.5f);
+  EXPECT_THROW(interval->parse(*c, "fast"), ValueError);
+  const FieldInfo* target = c->type().FindField("target");
+  EXPECT_EQ(target->text(*c), "null");
+  target->parse(*c, "A");
+  EXPECT_EQ(target->text(*c), "A");
+  EXPECT_THROW(target->parse(*c, "Nowhere"), ValueError);
+}
+
+// The singleton base: find-or-create and the duplicate that destroys itself.
+class Solo : public Singelton<Solo> {
+ public:
+  int awakes = 0;
+
+ protected:
+  void SingletonAwake() override { ++awakes; }
+};
+
+TEST_F(ContentTest, SingeltonIsFoundOrCreatedAndADuplicateDestroysItsOwnObject) {
+  auto b = TypeRegistry::Get().Register<Solo>("Solo");
+  WithSingeltonFields(b);
+  dir.Write("project.json", R"({ "scenes": ["Main", "Again"] })");
+  dir.Write("scenes/Main.json", R"({ "objects": [ { "name": "X" } ] })");
+  dir.Write("scenes/Again.json", R"({ "objects": [ { "name": "Copy", "components": [ { "type": "Solo", "dontDestroyOnLoad": false } ] } ] })");
+  Runtime rt(RuntimeConfig{}, Content::Load(dir.path()));
+  rt.LoadSceneNow("Main");
+  Solo& first = Solo::Instance();
+  EXPECT_EQ(first.gameObject().name, "Solo");
+  EXPECT_EQ(&Solo::Instance(), &first);
+  rt.LoadScene("Again");
+  rt.Step(0.02);
+  rt.Step(0.02);
+  EXPECT_EQ(rt.FindByPath("Copy"), nullptr);
+  EXPECT_EQ(&Solo::Instance(), &first);
+  EXPECT_EQ(first.awakes, 1);
+  EXPECT_NE(rt.FindByPath("Solo"), nullptr);  // survived the load
+}
+
+}  // namespace
+}  // namespace vh

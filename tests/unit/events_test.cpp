@@ -1,0 +1,109 @@
+// Multicast events and the plugin's event bus: identity by receiver and method, order, exact types.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/base/ad_enums.h"
+#include "ads/base/event_manager.h"
+#include "platform/core/events.h"
+
+namespace vh {
+namespace {
+
+using namespace VelmoraPlugin;
+
+struct Listener {
+  std::vector<std::string>* log;
+  std::string name;
+  void OnValue(int v) { log->push_back(name + std::to_string(v)); }
+  void OnOther(int v) { log->push_back(name + "other" + std::to_string(v)); }
+  void OnCompleted(const RewardedVideoCompletedEvent&) { log->push_back(name + ":completed"); }
+  void OnAny(const GameEvent&) { log->push_back(name + ":any"); }
+  void OnShowing(const RewardedVideoShowing&) { log->push_back(name + ":showing"); }
+};
+
+TEST(MulticastEventTest, RemovingAHandlerBuiltAnewFromTheSameReceiverAndMethodWorks) {
+  std::vector<std::string> log;
+  Listener a{&log, "a"}, b{&log, "b"};
+  Event<int> e;
+  e.Add(&a, &Listener::OnValue);
+  e.Add(&b, &Listener::OnValue);
+  e.Add(&a, &Listener::OnOther);
+  e.Remove(&a, &Listener::OnValue);  // a fresh member pointer: same identity
+  e.Invoke(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"b1", "aother1"}));
+  EXPECT_FALSE(e.Contains(&a, &Listener::OnValue));
+  EXPECT_TRUE(e.Contains(&a, &Listener::OnOther));
+}
+
+TEST(MulticastEventTest, ChangesDuringDispatchApplyToTheNextOne) {
+  std::vector<std::string> log;
+  Listener a{&log, "a"};
+  struct Adder {
+    Event<int>* e;
+    Listener* l;
+    void Add(int) { e->Add(l, &Listener::OnValue); }
+  };
+  Event<int> e;
+  Adder adder{&e, &a};
+  e.Add(&adder, &Adder::Add);
+  e.Invoke(1);
+  EXPECT_TRUE(log.empty());
+  e.Remove(&adder, &Adder::Add);
+  e.Invoke(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"a2"}));
+}
+
+class EventManagerTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (Listener* l : {&a, &b}) {
+      EventManager::RemoveListener<RewardedVideoCompletedEvent>(l, &Listener::OnCompleted);
+      EventManager::RemoveListener<GameEvent>(l, &Listener::OnAny);
+      EventManager::RemoveListener<RewardedVideoShowing>(l, &Listener::OnShowing);
+    }
+  }
+  std::vector<std::string> log;
+  Listener a{&log, "a"}, b{&log, "b"};
+};
+
+TEST_F(EventManagerTest, SubscribingTwiceCallsOnceAndOneRemoveClearsIt) {
+  EventManager::AddListener<RewardedVideoCompletedEvent>(&a, &Listener::OnCompleted);
+  EventManager::AddListener<RewardedVideoCompletedEvent>(&a, &Listener::OnCompleted);
+  EventManager::RaiseEvent(AdEvents::RewardedVideoCompleted());
+  EXPECT_EQ(log, (std::vector<std::string>{"a:completed"}));
+  EventManager::RemoveListener<RewardedVideoCompletedEvent>(&a, &Listener::OnCompleted);
+  EXPECT_FALSE(EventManager::HasEntry(typeid(RewardedVideoCompletedEvent)));
+  EventManager::RaiseEvent(AdEvents::RewardedVideoCompleted());
+  EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(EventManagerTest, ListenersRunInSubscriptionOrderAndOnlyForTheExactType) {
+  EventManager::AddListener<RewardedVideoCompletedEvent>(&b, &Listener::OnCompleted);
+  EventManager::AddListener<RewardedVideoCompletedEvent>(&a, &Listener::OnCompleted);
+  EventManager::AddListener<GameEvent>(&a, &Listener::OnAny);
+  EventManager::RaiseEvent(AdEvents::RewardedVideoCompleted());
+  EventManager::RaiseEvent(AdEvents::RewardedShowing());  // no listeners: nothing happens
+  EXPECT_EQ(log, (std::vector<std::string>{"b:completed", "a:completed"}));
+}
+
+TEST_F(EventManagerTest, RemovingAnUnknownHandlerDoesNothing) {
+  EventManager::AddListener<RewardedVideoShowing>(&a, &Listener::OnShowing);
+  EventManager::RemoveListener<RewardedVideoShowing>(&b, &Listener::OnShowing);
+  EventManager::RaiseEvent(AdEvents::RewardedShowing());
+  EXPECT_EQ(log, (std::vector<std::string>{"a:showing"}));
+}
+
+TEST(AdEnumsTest, NamesAreTheEnumeratorNames) {
+  EXPECT_EQ(ToString(MediationNetwork::AppLovinMax), "AppLovinMax");
+  EXPECT_EQ(ToString(AdType::Splash), "Splash");
+  EXPECT_EQ(ToString(AdType::MREC), "MREC");
+  EXPECT_EQ(static_cast<int>(AdType::Other), 10);
+  EXPECT_EQ(ToString(AdPriority::None), "None");
+  EXPECT_EQ(ToString(BannerFunctionToExecute::Destroy), "Destroy");
+  EXPECT_EQ(ToString(AdManagerType::AppLovin), "AppLovin");
+}
+
+}  // namespace
+}  // namespace vh

@@ -1,0 +1,296 @@
+// Lifecycle order, activation during a frame, deferred destroy and scene loads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/common/game_setup.h"
+#include "platform/core/runtime.h"
+#include "../support/test_content.h"
+
+namespace vh {
+namespace {
+
+std::vector<std::string> g_calls;
+
+// Records every lifecycle callback as "name:Callback".
+class Recorder : public Component {
+ public:
+  std::string tag;
+  void Awake() override { g_calls.push_back(tag + ":Awake"); }
+  void OnEnable() override { g_calls.push_back(tag + ":OnEnable"); }
+  void Start() override { g_calls.push_back(tag + ":Start"); }
+  void FixedUpdate() override { g_calls.push_back(tag + ":FixedUpdate"); }
+  void Update() override {
+    g_calls.push_back(tag + ":Update");
+    if (onUpdate) onUpdate();
+  }
+  void LateUpdate() override { g_calls.push_back(tag + ":LateUpdate"); }
+  void OnDisable() override { g_calls.push_back(tag + ":OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(tag + ":OnDestroy"); }
+  void Ping() { g_calls.push_back(tag + ":Ping"); }
+  std::function<void()> onUpdate;
+};
+
+// The calls so far without the fixed steps, whose count depends on the frame time.
+std::vector<std::string> Calls() {
+  std::vector<std::string> out;
+  for (auto& c : g_calls)
+    if (c.find(":FixedUpdate") == std::string::npos) out.push_back(c);
+  return out;
+}
+
+void RegisterRecorder() {
+  TypeRegistry::Get().Register<Recorder>("Recorder").Field("tag", &Recorder::tag).Handler("Ping", &Recorder::Ping);
+}
+
+Recorder* Add(GameObject& go, const std::string& tag) {
+  auto* r = go.AddComponent<Recorder>();
+  r->tag = tag;
+  return r;
+}
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterAllTypes();
+    RegisterRecorder();
+    g_calls.clear();
+    LogSink::Get().SetEchoToStderr(false);
+  }
+  Runtime rt{RuntimeConfig{}};
+  static constexpr double kFrame = 1.0 / 60.0;
+};
+
+TEST_F(LifecycleTest, FrameRunsCallbacksInEngineOrder) {
+  GameObject& go = rt.CreateObject("A");
+  // A component added after creation: Awake and OnEnable at once (tag set after, so it shows empty).
+  Add(go, "a");
+  g_calls.clear();
+  rt.Step(0.02);  // exactly one fixed step
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowAccumulatedTime) {
+  GameObject& go = rt.CreateObject("A");
+  Add(go, "a");
+  int fixed = 0;
+  for (int i = 0; i < 60; ++i) rt.Step(kFrame);
+  for (auto& c : g_calls) fixed += c == "a:FixedUpdate";
+  EXPECT_EQ(fixed, 50);  // 1 s of 0.02 s steps
+  EXPECT_EQ(rt.clock().fixedStepCount, 50u);
+}
+
+TEST_F(LifecycleTest, ObjectActivatedDuringUpdateStartsBeforeItsFirstUpdate) {
+  GameObject& a = rt.CreateObject("A");
+  GameObject& b = rt.CreateObject("B");
+  b.SetActive(false);
+  Add(b, "b");  // inactive: no Awake yet
+  Recorder* ra = Add(a, "a");
+  rt.Step(kFrame);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "b:Awake"), 0);
+  ra->onUpdate = [&] { b.SetActive(true); };
+  g_calls.clear();
+  rt.Step(kFrame);
+  // Awake and OnEnable at once, no Update in the frame it was switched on.
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"a:Update", "b:Awake", "b:OnEnable", "a:LateUpdate"}));
+  ra->onUpdate = nullptr;
+  g_calls.clear();
+  rt.Step(kFrame);
+  // Updates run in creation order: b's component was added first.
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"b:Start", "b:Update", "a:Update", "b:LateUpdate", "a:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesTheSubtreeAndAwakeRunsOnce) {
+  GameObject& parent = rt.CreateObject("P");
+  GameObject& child = rt.CreateObject("C", &parent.transform());
+  Add(child, "c");
+  rt.Step(kFrame);
+  g_calls.clear();
+  parent.SetActive(false);
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  parent.SetActive(true);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"c:OnDisable", "c:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentAwakesButDoesNotStartUntilEnabled) {
+  GameObject& go = rt.CreateObject("A");
+  go.SetActive(false);
+  Recorder* r = Add(go, "a");
+  r->SetEnabled(false);
+  go.SetActive(true);
+  rt.Step(kFrame);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"a:Awake"}));
+  g_calls.clear();
+  r->SetEnabled(true);
+  rt.Step(0.02);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a:OnEnable", "a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
+  GameObject& go = rt.CreateObject("A");
+  GameObject& child = rt.CreateObject("Child", &go.transform());
+  Add(child, "c");
+  Recorder* r = Add(go, "a");
+  rt.Step(kFrame);
+  Ref<GameObject> ref(&go);
+  r->onUpdate = [&] { rt.Destroy(go); };
+  g_calls.clear();
+  rt.Step(kFrame);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"c:Update", "a:Update", "c:LateUpdate", "a:LateUpdate", "a:OnDisable",
+                                               "c:OnDisable", "a:OnDestroy", "c:OnDestroy"}));
+  EXPECT_EQ(rt.FindByPath("A"), nullptr);
+}
+
+TEST_F(LifecycleTest, MissingReferenceIsLoggedAndTheFrameGoesOn) {
+  GameObject& go = rt.CreateObject("A");
+  Recorder* r = Add(go, "a");
+  Ref<GameObject> unset;
+  r->onUpdate = [&] { unset->SetActive(false); };
+  auto mark = LogSink::Get().NextIndex();
+  rt.Step(kFrame);
+  bool logged = false;
+  LogSink::Get().ForEachSince(mark, [&](const LogLine& l) { logged |= l.text.find("reference is not set") != std::string::npos; });
+  EXPECT_TRUE(logged);
+  EXPECT_EQ(g_calls.back(), "a:LateUpdate");
+}
+
+// Delayed calls and routines across activation and scene loads.
+class SceneFixture : public LifecycleTest {
+ protected:
+  void SetUp() override {
+    LifecycleTest::SetUp();
+    dir.Write("project.json", R"({ "scenes": ["One", "Two"] })");
+    dir.Write("scenes/One.json", R"({ "objects": [ { "name": "Keeper", "components": [ { "type": "Recorder", "tag": "k" } ] },
+                                               { "name": "Local", "components": [ { "type": "Recorder", "tag": "l" } ] } ] })");
+    dir.Write("scenes/Two.json", R"({ "objects": [ { "name": "Fresh", "components": [ { "type": "Recorder", "tag": "f" } ] } ] })");
+    runtime = std::make_unique<Runtime>(RuntimeConfig{}, Content::Load(dir.path()));
+    runtime->LoadSceneNow("One");
+  }
+  Recorder& Get(const char* path) { return *runtime->FindByPath(path)->GetComponent<Recorder>(); }
+  int Count(const std::string& call) { return static_cast<int>(std::count(g_calls.begin(), g_calls.end(), call)); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) runtime->Step(kFrame);
+  }
+  test::TempDir dir;
+  std::unique_ptr<Runtime> runtime;
+};
+
+TEST_F(SceneFixture, DelayedCallRunsWhileItsObjectIsInactive) {
+  Get("Local").Invoke("Ping", 0.5f);
+  runtime->FindByPath("Local")->SetActive(false);
+  Frames(30);  // the frame at 0.5 s is the 31st: the first frame runs at time 0
+  EXPECT_EQ(Count("l:Ping"), 0);
+  Frames(1);
+  EXPECT_EQ(Count("l:Ping"), 1);
+}
+
+TEST_F(SceneFixture, DelayedCallDiesWithTheSceneButSurvivesOnAPersistentObject) {
+  runtime->DontDestroyOnLoad(*runtime->FindByPath("Keeper"));
+  Get("Keeper").Invoke("Ping", 1.0f);
+  Get("Local").Invoke("Ping", 1.0f);
+  runtime->LoadScene("Two");
+  Frames(1);
+  EXPECT_EQ(runtime->sceneName(), "Two");
+  Frames(70);
+  EXPECT_EQ(Count("l:Ping"), 0);
+  EXPECT_EQ(Count("k:Ping"), 1);
+  EXPECT_NE(runtime->FindByPath("Keeper"), nullptr);
+  EXPECT_NE(runtime->FindByPath("Fresh"), nullptr);
+  EXPECT_EQ(runtime->FindByPath("Local"), nullptr);
+}
+
+TEST_F(SceneFixture, ZeroDelayRunsNextFrameAndSeveralCallsForOneMethodStayPending) {
+  Recorder& r = Get("Local");
+  r.Invoke("Ping", 0.0f);
+  r.Invoke("Ping", 0.1f);
+  r.Invoke("Ping", 0.1f);
+  EXPECT_TRUE(r.IsInvoking("Ping"));
+  Frames(1);
+  EXPECT_EQ(Count("l:Ping"), 1);
+  Frames(6);
+  EXPECT_EQ(Count("l:Ping"), 3);
+  EXPECT_FALSE(r.IsInvoking("Ping"));
+}
+
+Routine Ticker(int* ticks) {
+  for (;;) {
+    co_await Wait(0.1);
+    ++*ticks;
+  }
+}
+
+TEST_F(SceneFixture, RoutineStopsWhenItsObjectIsDeactivatedAndDoesNotResume) {
+  int ticks = 0;
+  Recorder& r = Get("Local");
+  r.StartCoroutine(Ticker(&ticks));
+  Frames(13);  // 0.2 s: two ticks
+  EXPECT_EQ(ticks, 2);
+  runtime->FindByPath("Local")->SetActive(false);
+  runtime->FindByPath("Local")->SetActive(true);
+  Frames(30);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(runtime->scheduler().runningRoutines(), 0u);
+}
+
+TEST_F(SceneFixture, RoutineStopsWhenItsComponentIsDisabledOrByHandle) {
+  int a = 0, b = 0;
+  Recorder& r = Get("Local");
+  Recorder& k = Get("Keeper");
+  r.StartCoroutine(Ticker(&a));
+  RoutineHandle h = k.StartCoroutine(Ticker(&b));
+  Frames(7);
+  r.SetEnabled(false);
+  k.StopCoroutine(h);
+  Frames(30);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 1);
+}
+
+TEST_F(SceneFixture, RoutineOnInactiveObjectDoesNothingButWarn) {
+  int ticks = 0;
+  runtime->FindByPath("Local")->SetActive(false);
+  auto mark = LogSink::Get().NextIndex();
+  RoutineHandle h = Get("Local").StartCoroutine(Ticker(&ticks));
+  EXPECT_TRUE(h.IsNull());
+  int warnings = 0;
+  LogSink::Get().ForEachSince(mark, [&](const LogLine& l) { warnings += l.level == LogLevel::Warning; });
+  EXPECT_EQ(warnings, 1);
+}
+
+Routine StopsItself(Component* owner, int* steps) {
+  ++*steps;
+  co_await NextFrame();
+  ++*steps;
+  owner->StopAllCoroutines();  // stopping the running routine takes effect when it next suspends
+  co_await NextFrame();
+  ++*steps;
+}
+
+TEST_F(SceneFixture, RoutineStoppingItselfEndsQuietly) {
+  int steps = 0;
+  Recorder& r = Get("Local");
+  r.StartCoroutine(StopsItself(&r, &steps));
+  Frames(5);
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(runtime->scheduler().runningRoutines(), 0u);
+}
+
+TEST_F(SceneFixture, InstantiateBuildsATemplateUnderAParent) {
+  dir.Write("project.json", R"({ "scenes": ["One", "Two"], "templates": ["Spark"] })");
+  dir.Write("templates/Spark.json", R"({ "name": "Spark", "components": [ { "type": "Recorder", "tag": "s" } ],
+                                        "children": [ { "name": "Glow" } ] })");
+  runtime = std::make_unique<Runtime>(RuntimeConfig{}, Content::Load(dir.path()));
+  runtime->LoadSceneNow("One");
+  g_calls.clear();
+  GameObject* spark = runtime->Instantiate("Spark", &runtime->FindByPath("Local")->transform());
+  ASSERT_NE(spark, nullptr);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"s:Awake", "s:OnEnable"}));
+  EXPECT_NE(runtime->FindByPath("Local/Spark/Glow"), nullptr);
+  EXPECT_EQ(runtime->Instantiate("Nope"), nullptr);
+}
+
+}  // namespace
+}  // namespace vh
