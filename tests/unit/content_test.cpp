@@ -81,6 +81,10 @@ TEST_F(ContentTest, BadFilesAreRefusedWithFileAndPlace) {
       {R"({ "objects": [ { "name": "A", "position": [1, 2] } ] })", "/objects/0/position: expected an array of 3 numbers"},
       {R"({ "objects": [ { "name": "A", "components": [ { "type": "Transform" } ] } ] })", "cannot be created from content"},
       {R"([1, 2])", "scenes/Main.json: : a scene file must be a JSON object"},
+      // found by fuzzing: a number too large for any type used to escape as a foreign exception
+      {R"({ "objects": [ { "name": "A", "position": [1E999999, 0, 0] } ] })", "scenes/Main.json: number overflow"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Greeter", "count": 4294967296 } ] } ] })",
+       "/objects/0/components/0/count: 4294967296 is out of range"},
   };
   for (const Case& c : cases) {
     std::string error = LoadError(c.scene);

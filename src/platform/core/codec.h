@@ -4,6 +4,7 @@
 // (or template) exists.
 #include <charconv>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -84,6 +85,10 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
   static std::string TypeName() { return "int"; }
   static void Load(T& v, const nlohmann::json& j, LoadContext&) {
     if (!j.is_number_integer()) ThrowTypeError(j, "an integer");
+    bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                                       : j.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                                             (std::is_unsigned_v<T> || j.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<T>::max()));
+    if (!fits) throw ContentError(fmt::format("{} is out of range for this field", j.dump()));
     v = j.get<T>();
   }
   static std::string Text(T v) { return std::to_string(v); }

@@ -246,6 +246,11 @@ class ContentBuilder final : public LoadContext {
 nlohmann::json ParseJsonWithComments(std::string_view text, const std::string& file) {
   try {
     return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
+  } catch (const nlohmann::json::out_of_range& e) {
+    // A number too large for any numeric type ("1E999999"): no position is given for it.
+    std::string what = e.what();
+    auto pos = what.find("number overflow");
+    throw ContentError(fmt::format("{}: {}", file, pos == std::string::npos ? what : what.substr(pos)));
   } catch (const nlohmann::json::parse_error& e) {
     // Turn the byte offset into a line and column.
     std::size_t line = 1, col = 1;
@@ -267,7 +272,14 @@ const Content::File& Content::ParsedFile(const std::filesystem::path& relative) 
   std::string key = relative.generic_string();
   auto it = files_.find(key);
   if (it != files_.end()) return it->second;
-  std::string text = ReadFile(dir_ / relative);
+  std::string text;
+  if (memory_) {
+    auto m = memory_->find(key);
+    if (m == memory_->end()) throw ContentError(key + ": file not found");
+    text = m->second;
+  } else {
+    text = ReadFile(dir_ / relative);
+  }
   File f{relative, ParseJsonWithComments(text, key)};
   return files_.emplace(key, std::move(f)).first->second;
 }
@@ -279,6 +291,24 @@ nlohmann::json Content::ReadJson(const std::filesystem::path& relative) const {
 std::shared_ptr<const Content> Content::Load(const std::filesystem::path& dir) {
   auto c = std::shared_ptr<Content>(new Content());
   c->dir_ = dir;
+  return Finish(std::move(c));
+}
+
+std::shared_ptr<const Content> Content::LoadFromMemory(const std::map<std::string, std::string>& files) {
+  auto c = std::shared_ptr<Content>(new Content());
+  c->memory_ = &files;
+  try {
+    auto done = Finish(c);
+    c->memory_ = nullptr;
+    return done;
+  } catch (...) {
+    c->memory_ = nullptr;
+    throw;
+  }
+}
+
+std::shared_ptr<const Content> Content::Finish(std::shared_ptr<Content> c) {
+  const std::filesystem::path& dir = c->dir_;
   const nlohmann::json& project = c->ParsedFile("project.json").json;
   auto fail = [](const std::string& place, const std::string& what) {
     throw ContentError("project.json: " + place + ": " + what);
@@ -314,7 +344,8 @@ std::shared_ptr<const Content> Content::Load(const std::filesystem::path& dir) {
     }
   }
   std::error_code ec;
-  if (std::filesystem::exists(dir / "settings.json", ec)) c->settings_ = c->ParsedFile("settings.json").json;
+  bool hasSettings = c->memory_ ? c->memory_->count("settings.json") > 0 : std::filesystem::exists(dir / "settings.json", ec);
+  if (hasSettings) c->settings_ = c->ParsedFile("settings.json").json;
 
   // Build every scene and template once, detached and without lifecycle, to report bad content now.
   Runtime check(RuntimeConfig{}, c);

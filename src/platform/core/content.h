@@ -22,6 +22,8 @@ class Content {
  public:
   // Loads and checks everything under dir; throws ContentError("file: place: message").
   static std::shared_ptr<const Content> Load(const std::filesystem::path& dir);
+  // The same from files held in memory (relative path -> text), for tools and fuzzing.
+  static std::shared_ptr<const Content> LoadFromMemory(const std::map<std::string, std::string>& files);
 
   [[nodiscard]] const std::filesystem::path& dir() const { return dir_; }
   [[nodiscard]] const std::vector<std::string>& sceneNames() const { return scenes_; }
@@ -49,6 +51,7 @@ class Content {
     nlohmann::json json;
   };
   const File& ParsedFile(const std::filesystem::path& relative) const;
+  static std::shared_ptr<const Content> Finish(std::shared_ptr<Content> c);
   void Check(Runtime& rt) const;
 
   std::filesystem::path dir_;
@@ -58,6 +61,7 @@ class Content {
   std::map<std::string, int, std::less<>> layers_;
   nlohmann::json settings_;
   mutable std::map<std::string, File> files_;
+  const std::map<std::string, std::string>* memory_ = nullptr;  // only while loading from memory
 };
 
 // Parses JSON text with comments; a syntax error names the line and column.
