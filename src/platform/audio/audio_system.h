@@ -1,0 +1,71 @@
+#pragma once
+// The audio subsystem: the sources that can sound, the voices sounding now (for the desktop mixer),
+// the listener volume and a record of recent play events (for the runner's report). It mixes
+// nothing; the desktop front end reads Voices() every frame and synthesizes the clips of the clip
+// table.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/subsystem.h"
+
+namespace vh {
+
+class Runtime;
+class AudioSource;
+
+struct AudioPlayEvent {
+  double time = 0.0;   // s of game time
+  std::string kind;    // "play", "oneshot", "pause", "unpause", "stop"
+  std::string clip;
+  std::string source;  // object path of the source
+  float volume = 0.0f; // effective volume at the time, 0..1
+};
+
+struct AudioVoice {
+  const AudioSource* source = nullptr;
+  const std::string* clip = nullptr;  // the clip's name, owned by the source
+  float volume = 0.0f;                // effective: source x one-shot scale x listener, 0 when muted
+  float pitch = 1.0f;
+  float time = 0.0f;                  // s into the clip
+  bool loop = false;
+  bool oneShot = false;
+  glm::vec3 position{0.0f};           // world position of the source
+};
+
+class AudioSystem final : public Subsystem {
+ public:
+  static constexpr std::size_t kRecentEvents = 256;
+
+  explicit AudioSystem(Runtime& /*runtime*/) {}
+  // The audio system of the running runtime, or nullptr.
+  static AudioSystem* Current();
+
+  float listenerVolume = 1.0f;  // 0..1, scales everything
+
+  // Every voice sounding now, into out (cleared first; no allocation once it has grown).
+  void GetVoices(std::vector<AudioVoice>& out) const;
+  // The most recent play events, oldest first.
+  [[nodiscard]] const std::deque<AudioPlayEvent>& recent() const { return recent_; }
+  // Play events since the runner's last mark.
+  [[nodiscard]] std::uint64_t eventsSinceMark() const { return total_ - markTotal_; }
+
+  // Called by the sources.
+  void Add(AudioSource* source);
+  void Remove(AudioSource* source);
+  void Record(AudioPlayEvent event);
+
+  void OnMark() override { markTotal_ = total_; }
+  void Report(nlohmann::json& out) const override;
+
+ private:
+  std::vector<AudioSource*> sources_;  // enabled sources, in the order they were enabled
+  std::deque<AudioPlayEvent> recent_;
+  std::uint64_t total_ = 0;
+  std::uint64_t markTotal_ = 0;
+};
+
+}  // namespace vh

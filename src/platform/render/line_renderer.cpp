@@ -1,0 +1,29 @@
+#include "platform/render/line_renderer.h"
+
+#include "platform/core/math.h"
+
+namespace vh {
+
+void LineRenderer::SetPositionCount(int count) {
+  positions.resize(static_cast<std::size_t>(count < 0 ? 0 : count), glm::vec3(0.0f));
+}
+
+void LineRenderer::SetPosition(int index, const glm::vec3& position) {
+  if (index < 0 || index >= positionCount()) {
+    Debug::LogErrorf("LineRenderer on '{}': position index {} is outside 0..{}", gameObject().Path(), index,
+                     positionCount() - 1);
+    return;
+  }
+  positions[static_cast<std::size_t>(index)] = position;
+}
+
+glm::vec3 LineRenderer::GetPosition(int index) const {
+  if (index < 0 || index >= positionCount()) return glm::vec3(0.0f);
+  return positions[static_cast<std::size_t>(index)];
+}
+
+void LineRenderer::SetPositions(std::span<const glm::vec3> points) { positions.assign(points.begin(), points.end()); }
+
+float LineRenderer::WidthAt(float t) const { return math::Lerp(startWidth, endWidth, t) * widthMultiplier; }
+
+}  // namespace vh

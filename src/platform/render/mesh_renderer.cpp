@@ -1,0 +1,24 @@
+#include "platform/render/mesh_renderer.h"
+
+namespace vh {
+
+Mesh& MeshFilter::mesh() {
+  if (!own_ || sharedMesh != own_) {
+    own_ = sharedMesh ? std::make_shared<Mesh>(*sharedMesh) : std::make_shared<Mesh>();
+    if (own_->name.empty()) own_->name = gameObject().name;
+    sharedMesh = own_;
+  }
+  return *own_;
+}
+
+void MeshFilter::SetMesh(std::shared_ptr<Mesh> m) {
+  own_ = std::move(m);
+  sharedMesh = own_;
+}
+
+Material* MeshRenderer::sharedMaterial() const {
+  if (Material* m = material.get()) return m;
+  return GetComponent<Material>();
+}
+
+}  // namespace vh
