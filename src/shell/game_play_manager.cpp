@@ -1,0 +1,64 @@
+#include "shell/game_play_manager.h"
+
+#include <string>
+
+#include "ads/hybrid_ad_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/device/device.h"
+#include "platform/store/player_prefs.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_tweens.h"
+#include "services/remote_config.h"
+#include "shell/level_complete_ui.h"
+
+namespace vh {
+
+void GamePlayManager::Awake() { Instance = this; }
+
+void GamePlayManager::Start() {
+  // The HUD shows the balance the level started with; nothing refreshes it later in the level.
+  CashText->text = std::to_string(PlayerPrefs::GetInt("Cash"));
+}
+
+void GamePlayManager::LoadingScreen() {
+  Loading->SetActive(true);
+  StartCoroutine(FillLoadingBarLater());
+}
+
+Routine GamePlayManager::FillLoadingBarLater() {
+  co_await Wait(kSceneLoadDelay);
+  // The caller's own 5 s routine loads the next scene at about this moment.
+  Tweens::FillAmount(*loadingslider, 1.0f, kLoadingFillTime).SetEase(Ease::Linear);
+}
+
+void GamePlayManager::Home() {
+  Loading->SetActive(true);
+  Tweens::FillAmount(*loadingslider, 1.0f, kHomeFillTime).SetEase(Ease::Linear);
+  Device::Current().Vibrate();
+  StartCoroutine(LoadMainMenuLater());
+  if (VelmoraPlugin::RemoteConfig::Instance().GetRemoteConfigBool("Enable_Extra_Ads_Android", false))
+    VelmoraPlugin::HybridAdManager::Instance().ShowInterstitial();
+}
+
+Routine GamePlayManager::LoadMainMenuLater() {
+  co_await Wait(kSceneLoadDelay);
+  SceneManager::LoadScene("MainMenu");
+}
+
+void GamePlayManager::HideUI() {
+  // The bars slide from wherever they are; a bar that is not a UI object has no anchored position.
+  if (RectTransform* cash = CashBarImage->gameObject().rectTransform())
+    Tweens::AnchorPos(*cash, Movepositioncash, kHideUITime).SetEase(Ease::Linear).SetDelay(kHideUIDelay);
+  if (RectTransform* home = HomeBarIamage->gameObject().rectTransform())
+    Tweens::AnchorPos(*home, MovePositionhome, kHideUITime).SetEase(Ease::Linear).SetDelay(kHideUIDelay);
+}
+
+void GamePlayManager::UISound() { UI->Play(); }
+void GamePlayManager::ClickSound() { Click->Play(); }
+void GamePlayManager::TapSound() { Tap->Play(); }
+void GamePlayManager::HighVibrate() { Device::Current().Vibrate(); }
+
+void GamePlayManager::Reward2x() { LevelCompleteUI->HeartImageFiller->SetFillAmount(0.6f); }
+
+}  // namespace vh

@@ -1,0 +1,114 @@
+#include "shell/level_complete_ui.h"
+
+#include <fmt/format.h>
+
+#include "ads/in_game_ads.h"
+#include "platform/device/device.h"
+#include "platform/store/player_prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/particle_image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_tweens.h"
+#include "services/firebase_setup.h"
+#include "shell/rewarded_offer.h"
+#include "shell/shell_log.h"
+
+namespace vh {
+
+void LevelCompleteUI::Start() {
+  LoadFillValue();
+  LevelCompleteCash->text = std::to_string(PlayerPrefs::GetInt("Cash"));
+  Debug::Log(fmt::format("---------Hear Fill Amount--------{}", LogNumber(PlayerPrefs::GetFloat("ImageFillValue"))));
+}
+
+void LevelCompleteUI::LoadFillValue() {
+  if (PlayerPrefs::HasKey("ImageFillValue")) {
+    HeartImageFiller->SetFillAmount(PlayerPrefs::GetFloat("ImageFillValue"));
+    Debug::Log(fmt::format("Heart Fill Value{}", LogNumber(HeartImageFiller->fillAmount())));
+  } else {
+    HeartImageFiller->SetFillAmount(0.0f);
+  }
+}
+
+void LevelCompleteUI::Show() {
+  InGameAds::Instance().ShowMrecBanners();
+  canvasGroup = GetComponent<CanvasGroup>();
+  Tweens::Fade(*canvasGroup, 1.0f, kFadeTime).SetEase(Ease::Linear);
+  canvasGroup->blocksRaycasts = true;
+  // The celebration's fill tween then animates the heart up to the stored value.
+  FillHeart();
+  LevelCompleteCash->text = std::to_string(PlayerPrefs::GetInt("Cash"));
+  cashParticles->Play();
+  ShowDoubleRewardButtonAnimation();
+  // A date level reports the current regular level's number.
+  VelmoraPlugin::FirebaseSetup::Instance().LogEvent(LevelEventName(PlayerPrefs::GetInt("CurrentLevel"), "_Completed"));
+  Invoke("ShowNextButton", kNextButtonDelay);
+}
+
+void LevelCompleteUI::FillHeart() { HeartImageFiller->SetFillAmount(0.0f); }
+
+void LevelCompleteUI::ShowDoubleRewardButtonAnimation() {
+  Tweens::Scale(Rewards2x->transform(), 0.9f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+  Debug::Log("Rewards 2x");
+}
+
+void LevelCompleteUI::ShowNextButton() {
+  float heart = PlayerPrefs::GetFloat("ImageFillValue");
+  Debug::Log(fmt::format("Heart Value{}", LogNumber(heart)));
+  // Exactly 1.0: five completions from 0 add up to it in 32-bit floats, and a bonus above it
+  // (1.2) does not count.
+  if (heart != 1.0f) {
+    Next->gameObject().SetActive(true);
+    Debug::Log(fmt::format("--Image Is UnFilled--{}", LogNumber(heart)));
+  } else {
+    int status = PlayerPrefs::GetInt("FriendStatus") + 1;
+    PlayerPrefs::SetInt("FriendStatus", status);
+    std::size_t pick = status == 1 ? 0 : status == 2 ? 1 : 2;
+    if (pick < NameStatus.size()) {
+      PlayerPrefs::SetString("Friend", NameStatus[pick]);
+    } else {
+      Debug::LogError(fmt::format("LevelCompleteUI: no status name {} (the panel has {})", pick, NameStatus.size()));
+    }
+    statusText->text = PlayerPrefs::GetString("Friend");
+    Rewards2x->gameObject().SetActive(false);
+    PlayerPrefs::SetInt("Isdate", 1);
+    PlayerPrefs::SetInt("DateLevel", dateLevelNumber + 1);
+    // Next stays hidden: the only ways on are the date and the home button.
+    SpecialDate->gameObject().SetActive(true);
+    Debug::Log(fmt::format("--Image Is Filled--{}is date{}Date Level{}", LogNumber(heart), PlayerPrefs::GetInt("Isdate"),
+                           PlayerPrefs::GetInt("DateLevel")));
+  }
+  Debug::Log("ShowNextButton");
+}
+
+void LevelCompleteUI::Reward2x() {
+  Ref<LevelCompleteUI> self(this);
+  bool shown = OfferRewardedVideo([self] {
+    if (LevelCompleteUI* panel = self.get()) panel->Money2x();
+  });
+  if (shown) Rewards2x->gameObject().SetActive(false);
+  Device::Current().Vibrate();
+}
+
+void LevelCompleteUI::Money2x() {
+  // No clamp here: a bonus at a full heart stores 1.2, which the next completion clamps back.
+  float heart = PlayerPrefs::GetFloat("ImageFillValue") + kHeartStep;
+  PlayerPrefs::SetFloat("ImageFillValue", heart);
+  Tweens::FillAmount(*HeartImageFiller, heart, kBonusFillTime).SetEase(Ease::Linear).SetDelay(kBonusFillDelay);
+  Debug::Log(fmt::format("---------Hear Fill Amount--------{}", LogNumber(heart)));
+  LevelCompleteCash->text = std::to_string(PlayerPrefs::GetInt("Cash"));
+  Device::Current().Vibrate();
+}
+
+void LevelCompleteUI::SaveFillValue() {
+  PlayerPrefs::SetFloat("ImageFillValue", HeartImageFiller->fillAmount());
+  PlayerPrefs::Save();
+}
+
+float LevelCompleteUI::GetFillValue() const { return HeartImageFiller->fillAmount(); }
+
+void LevelCompleteUI::HighVibration() { Device::Current().Vibrate(); }
+
+}  // namespace vh

@@ -1,0 +1,36 @@
+#include "shell/level_fail_ui.h"
+
+#include "ads/hybrid_ad_manager.h"
+#include "ads/in_game_ads.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_tweens.h"
+#include "shell/game_play_manager.h"
+
+namespace vh {
+
+void LevelFailUI::Show() {
+  InGameAds::Instance().ShowMrecBanners();
+  canvasGroup = GetComponent<CanvasGroup>();
+  Tweens::Fade(*canvasGroup, 1.0f, kFadeTime).SetEase(Ease::Linear);
+  canvasGroup->blocksRaycasts = true;
+  // Only the stealth levels have these controls; the other levels leave them empty.
+  if (Image* hold = HoldToSneak.get()) hold->gameObject().SetActive(false);
+  if (Button* bar = SneakFillBar.get()) bar->gameObject().SetActive(false);
+}
+
+void LevelFailUI::Retry() {
+  GamePlayManager::Instance->LoadingScreen();
+  VelmoraPlugin::HybridAdManager::Instance().ShowInterstitial();
+  // No key changes: the same regular level plays again (a failed date has already cleared "Isdate").
+  StartCoroutine(ReloadLater());
+}
+
+Routine LevelFailUI::ReloadLater() {
+  InGameAds::Instance().HideMrecBanners();
+  co_await Wait(kRetryDelay);
+  SceneManager::LoadScene("Gameplay");
+}
+
+}  // namespace vh

@@ -1,0 +1,191 @@
+#include "shell/main_menu_manager.h"
+
+#include <fmt/format.h>
+
+#include "ads/base/ad_enums.h"
+#include "ads/hybrid_ad_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/content.h"
+#include "platform/device/device.h"
+#include "platform/store/player_prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_tweens.h"
+#include "services/firebase_setup.h"
+#include "services/remote_config.h"
+#include "shell/shell_log.h"
+#include "shell/store_links.h"
+
+namespace vh {
+namespace {
+
+constexpr int kGirls = 3;
+
+// Opens a menu link through the device service (never a shell); a link without its settings stays
+// closed.
+void OpenLink(const Runtime& rt, MenuLink link) {
+  static const nlohmann::json kNoSettings;
+  const nlohmann::json& settings = rt.content() ? rt.content()->settings() : kNoSettings;
+  std::string url = MenuLinkUrl(settings, link);
+  if (!url.empty()) Device::Current().OpenURL(url);
+}
+
+template <class T>
+T* At(const std::vector<Ref<T>>& list, std::size_t i, const char* field) {
+  if (i >= list.size()) throw MissingReference(fmt::format("MainMenuManager.{} has no entry {}", field, i));
+  return &*list[i];
+}
+
+}  // namespace
+
+void MainMenuManager::Start() {
+  if (PlayerPrefs::GetInt("SessionStart") == 0) {
+    VelmoraPlugin::FirebaseSetup::Instance().LogEvent("Session_Start");
+    PlayerPrefs::SetInt("SessionStart", 1);
+  }
+  if (PlayerPrefs::GetInt("FirstTime") == 1) {
+    Debug::Log("Main Menu");
+  } else {
+    // First launch, when the menu starts before the ad manager has written the key.
+    Loading->SetActive(true);
+    Tweens::FillAmount(*LoadingSlider, 1.0f, kFirstLaunchFillTime).SetEase(Ease::Linear);
+    StartCoroutine(LoadGameplayLater());
+    PlayerPrefs::SetInt("FirstTime", 1);
+  }
+  for (int n = 1; n <= kGirls; ++n)
+    if (PlayerPrefs::GetInt("Girl") >= n) At(GirlsBuyButton, static_cast<std::size_t>(n - 1), "GirlsBuyButton")->interactable = true;
+  // One value only: the most recently bought girl shows unlocked, earlier ones show locked again.
+  for (int n = 1; n <= kGirls; ++n)
+    if (PlayerPrefs::GetInt("GirlUnlocked") == n) UnlockCard(static_cast<std::size_t>(n - 1));
+  // The slider's value-changed event stores the value and applies it to the music. When the stored
+  // value equals the slider's, no event fires, so the music takes the value here as well.
+  VolumeSlider->SetValue(PlayerPrefs::GetFloat("Volume", kDefaultVolume));
+  MainMenuSound->volume = VolumeSlider->value();
+  CashTest->text = std::to_string(PlayerPrefs::GetInt("Cash"));
+  MainMenuSound->Play();
+  Device::Current().SetKeepScreenOn(true);
+  VelmoraPlugin::HybridAdManager::Instance().HandleBanner(VelmoraPlugin::BannerFunctionToExecute::Show);
+}
+
+void MainMenuManager::Update() {
+  Debug::Log(fmt::format("Sound Value{}", LogNumber(PlayerPrefs::GetFloat("Volume"))));
+}
+
+void MainMenuManager::OnApplicationQuit() { PlayerPrefs::Save(); }
+
+void MainMenuManager::TapToPlay() {
+  Device::Current().Vibrate();
+  PlayerPrefs::Save();
+  // The loading bar is not animated on this path.
+  Loading->SetActive(true);
+  StartCoroutine(LoadGameplayLater());
+}
+
+Routine MainMenuManager::LoadGameplayLater() {
+  co_await Wait(kPlayDelay);
+  SceneManager::LoadScene("Gameplay");
+}
+
+void MainMenuManager::OnClickSettings() {
+  ui->Play();
+  Device::Current().Vibrate();
+  SettingsPanel->SetActive(true);
+}
+
+void MainMenuManager::OnClickOkButton() {
+  Device::Current().Vibrate();
+  SettingsPanel->SetActive(false);
+  PlayerPrefs::Save();
+}
+
+void MainMenuManager::OnClickGirls() {
+  GirlsPanel->SetActive(true);
+  Device::Current().Vibrate();
+}
+
+void MainMenuManager::OnClickHome() {
+  Device::Current().Vibrate();
+  GirlsPanel->SetActive(false);
+}
+
+void MainMenuManager::SoundValueChanged(float /*value*/) {
+  PlayerPrefs::SetFloat("Volume", VolumeSlider->value());
+  MainMenuSound->volume = PlayerPrefs::GetFloat("Volume");
+}
+
+void MainMenuManager::UnlockCard(std::size_t i) {
+  At(GirlLock, i, "GirlLock")->SetActive(false);
+  At(GirlHeartNumber, i, "GirlHeartNumber")->SetActive(true);
+  At(BuyButtons, i, "BuyButtons")->gameObject().SetActive(false);
+  At(GirlfriendButtons, i, "GirlfriendButtons")->gameObject().SetActive(true);
+}
+
+void MainMenuManager::BuyGirl(int n, int price) {
+  auto i = static_cast<std::size_t>(n - 1);
+  int cash = PlayerPrefs::GetInt("Cash");
+  if (cash >= price) {
+    PlayerPrefs::SetInt("Cash", cash - price);
+    At(GirlLock, i, "GirlLock")->SetActive(false);
+    At(GirlHeartNumber, i, "GirlHeartNumber")->SetActive(true);
+    PlayerPrefs::SetInt("GirlUnlocked", n);
+    At(BuyButtons, i, "BuyButtons")->gameObject().SetActive(false);
+    At(GirlfriendButtons, i, "GirlfriendButtons")->gameObject().SetActive(true);
+    CashTest->text = std::to_string(PlayerPrefs::GetInt("Cash"));
+  } else {
+    NotEnoughCoinPanel->SetActive(true);
+    Debug::Log("You do not have enough coins");
+  }
+}
+
+void MainMenuManager::BuyGirl1() { BuyGirl(1, 100); }
+void MainMenuManager::BuyGirl2() { BuyGirl(2, 200); }
+void MainMenuManager::BuyGirl3() { BuyGirl(3, 300); }
+
+void MainMenuManager::NotEnoughCoinOk() { NotEnoughCoinPanel->SetActive(false); }
+
+void MainMenuManager::SelectGirlFriend(int value) {
+  PlayerPrefs::SetInt("GirlFriend", value);
+  GirlsPanel->SetActive(false);
+}
+
+void MainMenuManager::SelectDefaultGirl() { SelectGirlFriend(1); }
+void MainMenuManager::SelectGirlFriend1() { SelectGirlFriend(2); }
+void MainMenuManager::SelectGirlFriend2() { SelectGirlFriend(3); }
+void MainMenuManager::SelectGirlFriend3() { SelectGirlFriend(4); }
+
+void MainMenuManager::MoreGames() {
+  ui->Play();
+  Device::Current().Vibrate();
+  OpenLink(runtime(), MenuLink::MoreGames);
+}
+
+void MainMenuManager::RateUs() {
+  ui->Play();
+  Device::Current().Vibrate();
+  OpenLink(runtime(), MenuLink::RateUs);
+}
+
+void MainMenuManager::PrivacyPolicy() {
+  ui->Play();
+  Device::Current().Vibrate();
+  OpenLink(runtime(), MenuLink::PrivacyPolicy);
+}
+
+void MainMenuManager::CrossPromotion() {
+  click->Play();
+  Device::Current().Vibrate();
+  OpenLink(runtime(), MenuLink::CrossPromotion);
+}
+
+void MainMenuManager::ShowInterstitial() {
+  if (VelmoraPlugin::RemoteConfig::Instance().GetRemoteConfigBool("Enable_Extra_Ads_Android", false))
+    VelmoraPlugin::HybridAdManager::Instance().ShowInterstitial();
+}
+
+void MainMenuManager::ButtonClick() { ButtonClickSound->Play(); }
+void MainMenuManager::Clicksound() { click->Play(); }
+void MainMenuManager::HighVibration() { Device::Current().Vibrate(); }
+
+}  // namespace vh

@@ -1,0 +1,30 @@
+#include "shell/objective_manager.h"
+
+#include "platform/store/player_prefs.h"
+#include "platform/ui/button.h"
+
+namespace vh {
+
+void ObjectiveManager::Start() {
+  currentLevel = PlayerPrefs::GetInt("CurrentLevel");
+  Ref<ObjectiveManager> self(this);
+  playButton->onClick.AddListener(this, [self] {
+    if (ObjectiveManager* m = self.get()) m->OnPlayButtonTapped();
+  });
+}
+
+void ObjectiveManager::OnDestroy() {
+  if (Button* b = playButton.get()) b->onClick.RemoveListener(this);
+}
+
+void ObjectiveManager::OnPlayButtonTapped() { ShowObjectiveForLevel(currentLevel); }
+
+void ObjectiveManager::ShowObjectiveForLevel(int level) {
+  if (level < 0 || static_cast<std::size_t>(level) >= objectives.size()) {
+    Debug::LogWarning("Level number is out of range or objectives not set.");
+    return;
+  }
+  for (std::size_t i = 0; i < objectives.size(); ++i) objectives[i]->SetActive(i == static_cast<std::size_t>(level));
+}
+
+}  // namespace vh

@@ -1,0 +1,27 @@
+#include "shell/rewarded_offer.h"
+
+#include <utility>
+
+#include "ads/hybrid_ad_manager.h"
+#include "ads/rewarded_video_not_available.h"
+#include "platform/core/log.h"
+
+namespace vh {
+
+bool OfferRewardedVideo(std::function<void()> grant) {
+  auto& ads = VelmoraPlugin::HybridAdManager::Instance();
+  if (ads.IsRewardedReady()) {
+    ads.ShowRewarded(std::move(grant));
+    return true;
+  }
+  auto* unavailable = VelmoraPlugin::RewardedVideoNotAvailable::instance.get();
+  if (unavailable == nullptr) {
+    // The panel lives in a start-up scene; a run started elsewhere has none to show.
+    Debug::LogWarning("No rewarded video is available, and no scene holds the panel that says so.");
+    return false;
+  }
+  unavailable->rewardedVideoPanel->SetActive(true);
+  return false;
+}
+
+}  // namespace vh

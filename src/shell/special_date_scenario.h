@@ -1,0 +1,9 @@
+#pragma once
+// A marker on a date scene; it has no behaviour.
+#include "platform/core/runtime.h"
+
+namespace vh {
+
+class SpecialDateScenario : public Component {};
+
+}  // namespace vh

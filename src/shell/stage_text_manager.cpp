@@ -1,0 +1,26 @@
+#include "shell/stage_text_manager.h"
+
+#include <fmt/format.h>
+
+#include "platform/store/player_prefs.h"
+
+namespace vh {
+
+void StageTextManager::Start() {
+  int level = PlayerPrefs::GetInt("CurrentLevel");
+  ShowObjectiveForLevel(level);
+  Debug::Log(fmt::format("Objective{}", level));
+}
+
+void StageTextManager::ShowObjectiveForLevel(int level) {
+  if (level < 0 || static_cast<std::size_t>(level) >= objectives.size()) {
+    Debug::LogWarning("Level number is out of range or objectives not set.");
+    return;
+  }
+  for (std::size_t i = 0; i < objectives.size(); ++i) {
+    objectives[i]->SetActive(true);
+    Debug::Log(fmt::format("Objective Value{}", i));
+  }
+}
+
+}  // namespace vh
