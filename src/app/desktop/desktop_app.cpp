@@ -1,0 +1,346 @@
+#include "app/desktop/desktop_app.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "app/common/game_setup.h"
+#include "app/desktop/ad_overlay.h"
+#include "app/desktop/audio_mixer.h"
+#include "app/desktop/debug_overlay.h"
+#include "app/desktop/font.h"
+#include "app/desktop/gl.h"
+#include "app/desktop/picture_probe.h"
+#include "app/desktop/render_target.h"
+#include "app/desktop/scene_renderer.h"
+#include "app/desktop/ui_renderer.h"
+#include "app/desktop/window.h"
+#include "app/sim/runner.h"
+#include "platform/core/content.h"
+#include "platform/core/runtime.h"
+#include "platform/device/device.h"
+#include "platform/input/input.h"
+#include "platform/ui/canvas.h"
+
+#ifndef VH_FONT_FILE
+#define VH_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace vh::desktop {
+namespace {
+
+constexpr double kFixedFrame = 1.0 / 60.0;  // s, off-screen frames
+constexpr double kMaxFrame = 0.1;           // s, the longest real frame the game is told about
+
+std::filesystem::path FontFile() {
+  if (const char* env = std::getenv("VH_FONT_FILE"); env && *env) return env;
+  return VH_FONT_FILE;
+}
+
+}  // namespace
+
+DesktopApp::DesktopApp(DesktopOptions options, WallClock::time_point processStart)
+    : o_(std::move(options)), processStart_(processStart) {}
+
+DesktopApp::~DesktopApp() {
+  // GL objects go before the context.
+  debug_.reset();
+  ads_.reset();
+  ui_.reset();
+  scene_.reset();
+  font_.reset();
+  target_.reset();
+  audio_.reset();
+  window_.reset();
+  SDL_Quit();
+}
+
+int DesktopApp::Run() {
+  std::filesystem::path contentDir = o_.contentDir.empty() ? DefaultContentDir() : o_.contentDir;
+  try {
+    content_ = LoadGameContent(contentDir);
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "hearts: content error: %s%s\n", (contentDir / "").string().c_str(), e.what());
+    return 2;
+  }
+  if (!o_.startScene.empty() && !content_->HasScene(o_.startScene)) {
+    std::fprintf(stderr, "hearts: --start: no scene named '%s'\n", o_.startScene.c_str());
+    return 2;
+  }
+
+  try {
+    WindowOptions w;
+    w.size = o_.windowSize;
+    w.hidden = o_.offscreen();
+    w.vsync = !o_.offscreen();
+    window_ = std::make_unique<Window>(w);
+    if (o_.offscreen()) target_ = std::make_unique<RenderTarget>(o_.windowSize);
+    font_ = std::make_unique<Font>(FontFile());
+    scene_ = std::make_unique<SceneRenderer>();
+    ui_ = std::make_unique<UiRenderer>(*font_);
+    ads_ = std::make_unique<AdOverlay>();
+    debug_ = std::make_unique<DebugOverlay>(window_->sdl(), window_->glContext());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr,
+                 "hearts: %s\nhearts: the desktop needs a display with OpenGL 3.3 (or xvfb-run); "
+                 "hearts-sim plays headless\n",
+                 e.what());
+    return 3;
+  }
+  debug_->SetOpen(o_.debugOverlay);
+  audio_ = std::make_unique<AudioMixer>(!o_.mute && !o_.offscreen());
+  if (!o_.quiet)
+    std::fprintf(stderr, "hearts: %s video, %s%s\n", window_->videoDriver().c_str(), window_->glDescription().c_str(),
+                 o_.offscreen() ? ", off-screen" : "");
+
+  if (!o_.scripts.empty()) return RunScripts();
+
+  GameOptions g;
+  g.contentDir = contentDir;
+  g.dataDir = o_.dataDir;
+  g.seed = o_.seed;
+  g.echoLog = !o_.quiet;
+  std::unique_ptr<Runtime> rt = CreateGameRuntime(g, content_);
+  rt->LoadSceneNow(o_.startScene.empty() ? content_->bootScene() : o_.startScene);
+  int code = RunLoop(*rt);
+  Detach();
+  return code;
+}
+
+int DesktopApp::RunScripts() {
+  sim::RunnerOptions r;
+  r.dataDir = o_.dataDir.empty() ? DefaultDataDir() : o_.dataDir;
+  r.contentDir = o_.contentDir;
+  r.startScene = o_.startScene;
+  r.seed = o_.seed;
+  r.quiet = o_.quiet;
+  r.scripts = o_.scripts;
+  r.afterFrame = [this] {
+    if (!AfterFrame(Runtime::Current())) throw Quit{};
+  };
+  sim::ScenarioRunner runner(r);
+  // Whatever happens, the desktop lets go of the runner's runtime before the runner ends it.
+  struct DetachAtEnd {
+    DesktopApp& app;
+    ~DetachAtEnd() { app.Detach(); }
+  } detach{*this};
+  try {
+    runner.Run();
+  } catch (const Quit&) {
+    return exitCode_;
+  } catch (const sim::ExpectationFailed& e) {
+    std::fprintf(stderr, "hearts: FAILED %s\n", e.what());
+    return 1;
+  } catch (const sim::ScriptError& e) {
+    std::fprintf(stderr, "hearts: %s\n", e.what());
+    return 2;
+  }
+  Runtime& rt = runner.runtime();
+  if (!o_.screenshot.empty() && !o_.at) {
+    // The picture of the state the scripts left: draw the last frame again and write it.
+    Render(rt);
+    return TakeScreenshot(rt, o_.screenshot, true) ? 0 : 2;
+  }
+  if (!o_.quiet && !o_.offscreen()) std::fprintf(stderr, "hearts: the scripts are done; playing on\n");
+  return RunLoop(rt);
+}
+
+void DesktopApp::Detach() {
+  if (!attached_) return;
+  if (auto* device = attached_->GetSubsystem<Device>()) device->SetUrlOpener(nullptr);
+  attached_ = nullptr;
+}
+
+int DesktopApp::RunLoop(Runtime& rt) {
+  WallClock::time_point last = WallClock::now();
+  while (!quit_) {
+    WallClock::time_point now = WallClock::now();
+    double dt = o_.offscreen() ? kFixedFrame : std::min(kMaxFrame, std::chrono::duration<double>(now - last).count());
+    last = now;
+    WallClock::time_point t0 = WallClock::now();
+    rt.Step(dt);
+    stepMs_ = MsBetween(t0, WallClock::now());
+    if (!AfterFrame(rt)) break;
+  }
+  return exitCode_;
+}
+
+void DesktopApp::Attach(Runtime& rt) {
+  attached_ = &rt;
+  if (auto* device = rt.GetSubsystem<Device>()) device->SetUrlOpener(&urls_);
+  debug_->SetAdRows([this](std::vector<AdUnitRow>& out) {
+    if (attached_) AdOverlay::Rows(*attached_, out);
+  });
+  nextFrame_ = WallClock::now();
+}
+
+bool DesktopApp::AfterFrame(Runtime& rt) {
+  WallClock::time_point renderStart = WallClock::now();
+  if (attached_ != &rt) Attach(rt);
+  if (auto* device = rt.GetSubsystem<Device>()) shake_.Update(device->vibrations(), rt.clock().time);
+  audio_->Update(rt);
+  urls_.Reap();
+  PumpEvents(rt);
+  Render(rt);
+
+  bool shotDue = !o_.screenshot.empty() && o_.at && rt.clock().time >= *o_.at - 1e-9;
+  if (shotDue) {
+    if (!TakeScreenshot(rt, o_.screenshot, true)) exitCode_ = 2;
+    done_ = true;
+  } else if (!o_.offscreen()) {
+    window_->Swap();
+  } else {
+    glFinish();  // a measured frame includes the GPU's work
+  }
+  WallClock::time_point end = WallClock::now();
+  if (!coldStartMs_) {
+    coldStartMs_ = MsBetween(processStart_, end);
+    if (!o_.quiet) std::fprintf(stderr, "hearts: first frame %.1f ms after start\n", *coldStartMs_);
+  }
+  double renderMs = MsBetween(renderStart, end);
+  double frameMs = frameStart_ == WallClock::time_point{} ? stepMs_ + renderMs : MsBetween(frameStart_, end);
+  frameStart_ = end;
+  stats_.Add(stepMs_, renderMs, frameMs);
+  stepMs_ = 0.0;
+
+  if (o_.measure && rt.clock().time >= *o_.measure - 1e-9) {
+    std::printf("hearts measured run: %.2f s of game time in scene %s, %dx%d off-screen\n", rt.clock().time,
+                rt.sceneName().c_str(), o_.windowSize.x, o_.windowSize.y);
+    std::printf("cold start to first frame: %.1f ms\n%s", *coldStartMs_, stats_.Summary().c_str());
+    done_ = true;
+  }
+  if (done_) quit_ = true;
+  if (!quit_) Pace();
+  return !quit_;
+}
+
+void DesktopApp::Pace() {
+  if (o_.offscreen() || o_.fpsCap <= 0) return;
+  auto period = std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(1.0 / o_.fpsCap));
+  nextFrame_ += period;
+  WallClock::time_point now = WallClock::now();
+  if (nextFrame_ < now - period) nextFrame_ = now;  // fell behind: do not try to catch up
+  if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
+}
+
+PictureMapping DesktopApp::Mapping(Runtime& rt) const {
+  PictureMapping m;
+  m.drawable = PictureTarget();
+  m.screenSize = rt.config().screenSize;
+  m.box = Letterbox::Fit(m.drawable, m.screenSize.x / m.screenSize.y);
+  m.pixelRatio = o_.offscreen() ? glm::vec2(1.0f) : window_->pixelRatio();
+  return m;
+}
+
+glm::ivec2 DesktopApp::PictureTarget() const { return target_ ? target_->size() : window_->drawableSize(); }
+
+void DesktopApp::PumpEvents(Runtime& rt) {
+  Input* input = rt.GetSubsystem<Input>();
+  PictureMapping map = Mapping(rt);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      quit_ = true;
+      continue;
+    }
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      if (e.key.keysym.scancode == SDL_SCANCODE_F1) {
+        debug_->Toggle();
+        if (input) input_.ReleaseAll(*input);
+        continue;
+      }
+      if (e.key.keysym.scancode == SDL_SCANCODE_F12) {
+        std::filesystem::path dir = rt.config().dataDir / "screenshots";
+        TakeScreenshot(rt, dir / ("hearts-" + std::to_string(++shots_) + ".png"), false);
+        continue;
+      }
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input) input_.ReleaseAll(*input);
+      // Minimising the window is the phone's home button: the app goes to the background, and
+      // coming back brings it to the foreground (where the plugin shows its app-open ad).
+      if (auto* device = rt.GetSubsystem<Device>()) {
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) device->SetAppPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED && device->appPaused()) device->SetAppPaused(false);
+      }
+    }
+    if (debug_->Handle(e)) continue;
+    if (!input) continue;
+    // A press on an ad goes to the ad: a full-screen ad covers the whole game, a banner its own rect.
+    bool press = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
+    if (press) {
+      bool inside = false;
+      glm::vec2 screen =
+          e.type == SDL_MOUSEBUTTONDOWN
+              ? map.box.ToScreen(glm::vec2(e.button.x, e.button.y) * map.pixelRatio, map.drawable, map.screenSize, &inside)
+              : map.box.ToScreen(glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(map.drawable), map.drawable,
+                                 map.screenSize, &inside);
+      if (inside && ads_->Press(rt, Canvas::ScreenToCanvas(rt, screen))) continue;
+    }
+    input_.Handle(e, map, *input);
+  }
+}
+
+void DesktopApp::Render(Runtime& rt) {
+  PictureMapping map = Mapping(rt);
+  if (target_) target_->Bind();
+  else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, map.drawable.x, map.drawable.y);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  // The picture, shaken by a haptic pulse: slightly enlarged while it shakes so no edge shows.
+  glm::vec2 origin(map.box.origin), size(map.box.size);
+  double now = rt.clock().time;
+  if (shake_.active(now)) {
+    glm::vec2 grow = size * 0.03f;
+    origin += shake_.Offset(now, size.y) - grow * 0.5f;
+    size += grow;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(map.box.origin.x, map.box.origin.y, map.box.size.x, map.box.size.y);
+  glViewport(static_cast<GLint>(origin.x), static_cast<GLint>(origin.y), static_cast<GLsizei>(size.x),
+             static_cast<GLsizei>(size.y));
+
+  scene_->Draw(rt);
+  std::optional<glm::vec2> hover;
+  if (auto p = input_.pointer(); p && !debug_->open()) hover = Canvas::ScreenToCanvas(rt, *p);
+  ui_->Draw(rt, hover);
+  UiBatch& batch = ui_->batch();
+  batch.Begin(rt.config().canvasSize, font_->texture());
+  ads_->Draw(rt, batch, *font_, hover);
+  batch.Flush();
+  glDisable(GL_SCISSOR_TEST);
+
+  glViewport(0, 0, map.drawable.x, map.drawable.y);
+  debug_->Draw(rt, stats_.lastFrameMs());
+}
+
+bool DesktopApp::TakeScreenshot(Runtime& rt, const std::filesystem::path& file, bool withProbes) {
+  glm::ivec2 size = PictureTarget();
+  if (target_) target_->Bind();
+  else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glFinish();
+  std::vector<std::uint8_t> rgb = ReadFramebuffer({0, 0}, size);
+  if (!WritePng(file, size, rgb)) return false;
+  if (withProbes && !o_.probes.empty()) {
+    nlohmann::json j = ProbePicture(rt, o_.probes, Mapping(rt).box, size);
+    std::filesystem::path jf = file;
+    jf += ".json";
+    std::ofstream out(jf);
+    out << j.dump(2) << "\n";
+    if (!out) {
+      std::fprintf(stderr, "hearts: cannot write %s\n", jf.string().c_str());
+      return false;
+    }
+  }
+  if (!o_.quiet) std::fprintf(stderr, "hearts: wrote %s at %.3f s\n", file.string().c_str(), rt.clock().time);
+  return true;
+}
+
+}  // namespace vh::desktop

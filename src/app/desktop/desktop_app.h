@@ -1,0 +1,89 @@
+#pragma once
+// hearts: the game in a window. Owns the window, the renderers, the audio output, the input mapping,
+// the ad overlay and the debug overlay, and runs the frame loop: real frame time in a window, a fixed
+// 1/60 s off-screen (screenshots and measured runs), or the scenario runner's frames with --script.
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "app/desktop/desktop_options.h"
+#include "app/desktop/frame_stats.h"
+#include "app/desktop/input_mapper.h"
+#include "app/desktop/letterbox.h"
+#include "app/desktop/screen_shake.h"
+#include "app/desktop/url_opener.h"
+
+namespace vh {
+class Content;
+class Runtime;
+}  // namespace vh
+
+namespace vh::desktop {
+
+class AdOverlay;
+class AudioMixer;
+class DebugOverlay;
+class Font;
+class RenderTarget;
+class SceneRenderer;
+class UiRenderer;
+class Window;
+
+class DesktopApp {
+ public:
+  // processStart: when main() was entered, for the cold-start figure.
+  DesktopApp(DesktopOptions options, WallClock::time_point processStart);
+  ~DesktopApp();
+  DesktopApp(const DesktopApp&) = delete;
+  DesktopApp& operator=(const DesktopApp&) = delete;
+
+  // 0: ended normally; 1: a script expectation failed; 2: bad option, script or content;
+  // 3: no window could be opened.
+  int Run();
+
+ private:
+  struct Quit {};  // thrown out of the runner's frames when the window closes or the run is done
+
+  int RunScripts();
+  int RunLoop(Runtime& rt);
+  void Attach(Runtime& rt);
+  // Lets go of the runtime (before it ends).
+  void Detach();
+  // After every frame of the runtime: audio, events, drawing, screenshot and measurement checks.
+  // Returns false when the run should end.
+  bool AfterFrame(Runtime& rt);
+  void PumpEvents(Runtime& rt);
+  void Render(Runtime& rt);
+  bool TakeScreenshot(Runtime& rt, const std::filesystem::path& file, bool withProbes);
+  [[nodiscard]] glm::ivec2 PictureTarget() const;
+  [[nodiscard]] PictureMapping Mapping(Runtime& rt) const;
+  void Pace();
+
+  DesktopOptions o_;
+  WallClock::time_point processStart_;
+  std::shared_ptr<const Content> content_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<RenderTarget> target_;
+  std::unique_ptr<Font> font_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<AdOverlay> ads_;
+  std::unique_ptr<AudioMixer> audio_;
+  std::unique_ptr<DebugOverlay> debug_;
+  InputMapper input_;
+  ScreenShake shake_;
+  XdgUrlOpener urls_;
+  Runtime* attached_ = nullptr;
+
+  FrameStats stats_;
+  WallClock::time_point frameStart_{};
+  WallClock::time_point nextFrame_{};
+  double stepMs_ = 0.0;
+  std::optional<double> coldStartMs_;
+  bool quit_ = false;
+  bool done_ = false;  // the screenshot or the measurement is taken
+  int exitCode_ = 0;
+  int shots_ = 0;
+};
+
+}  // namespace vh::desktop

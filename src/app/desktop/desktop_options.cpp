@@ -1,0 +1,81 @@
+#include "app/desktop/desktop_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace vh::desktop {
+
+const char* const kDesktopUsage =
+    "usage: hearts [--data-dir DIR] [--content DIR] [--start SCENE] [--seed N] [--fps-cap N] [--size WxH]\n"
+    "              [--script FILE]... [--screenshot FILE [--at SECONDS] [--probe PATH]...]\n"
+    "              [--measure SECONDS] [--mute] [--quiet] [--debug]\n"
+    "\n"
+    "  --data-dir DIR      progress store, log and SDK records (default ~/.local/share/velmora-hearts)\n"
+    "  --content DIR       content folder (default: the built-in content)\n"
+    "  --start SCENE       first scene (default: the first scene of the project)\n"
+    "  --fps-cap N         at most N frames a second (0: no cap; default 60)\n"
+    "  --size WxH          window size in points (default 540x960)\n"
+    "  --script FILE       play a scenario script in the window (the runner's commands); repeatable\n"
+    "  --screenshot FILE   render off-screen, write a PNG and exit: at --at SECONDS of game time,\n"
+    "                      else when the scripts end; --probe PATH writes the object's rect in the\n"
+    "                      picture to FILE.json\n"
+    "  --measure SECONDS   run that long off-screen and print frame times and the cold start\n"
+    "  --mute              no audio device\n"
+    "  --debug             open the debug overlay (F1 toggles it)\n"
+    "\n"
+    "keys: F1 debug overlay, arrows or WASD the Horizontal and Vertical axes, F12 a screenshot into the\n"
+    "      data folder; the mouse works as a finger (press, drag, release), touch screens as themselves\n";
+
+namespace {
+
+double Number(const std::string& opt, const char* v, double lo, double hi) {
+  char* end = nullptr;
+  errno = 0;
+  double d = std::strtod(v, &end);
+  if (!*v || *end || errno || !std::isfinite(d) || d < lo || d > hi)
+    throw std::invalid_argument(opt + ": '" + v + "' is not a number between " + std::to_string(lo) + " and " +
+                                std::to_string(hi));
+  return d;
+}
+
+}  // namespace
+
+DesktopOptions ParseDesktopOptions(int argc, char** argv) {
+  DesktopOptions o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--data-dir") o.dataDir = value();
+    else if (a == "--content") o.contentDir = value();
+    else if (a == "--start") o.startScene = value();
+    else if (a == "--seed") o.seed = static_cast<std::uint64_t>(Number(a, value(), 0, 9e15));
+    else if (a == "--fps-cap") o.fpsCap = static_cast<int>(Number(a, value(), 0, 1000));
+    else if (a == "--size") {
+      std::string v = value();
+      auto x = v.find('x');
+      if (x == std::string::npos) throw std::invalid_argument("--size: expected WxH, found '" + v + "'");
+      o.windowSize = {static_cast<int>(Number(a, v.substr(0, x).c_str(), 90, 8192)),
+                      static_cast<int>(Number(a, v.substr(x + 1).c_str(), 160, 8192))};
+    } else if (a == "--script") o.scripts.emplace_back(value());
+    else if (a == "--screenshot") o.screenshot = value();
+    else if (a == "--at") o.at = Number(a, value(), 0, 1e6);
+    else if (a == "--probe") o.probes.emplace_back(value());
+    else if (a == "--measure") o.measure = Number(a, value(), 0.01, 1e5);
+    else if (a == "--quiet") o.quiet = true;
+    else if (a == "--mute") o.mute = true;
+    else if (a == "--debug") o.debugOverlay = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else throw std::invalid_argument("unknown option " + a);
+  }
+  if (o.at && o.screenshot.empty()) throw std::invalid_argument("--at needs --screenshot");
+  if (!o.probes.empty() && o.screenshot.empty()) throw std::invalid_argument("--probe needs --screenshot");
+  if (o.measure && !o.screenshot.empty()) throw std::invalid_argument("--measure and --screenshot do not go together");
+  return o;
+}
+
+}  // namespace vh::desktop

@@ -1,0 +1,111 @@
+#include "app/desktop/font.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string_view>
+
+#include <stb_truetype.h>
+
+namespace vh::desktop {
+namespace {
+
+constexpr float kBakeEm = 64.0f;  // atlas pixels per em
+constexpr int kAtlasW = 2048, kAtlasH = 1024;
+
+struct Range {
+  std::uint32_t first, last;
+};
+// Latin text with its punctuation, and the symbols a romance game likes to print.
+constexpr Range kRanges[] = {{0x20, 0x7E},     {0xA0, 0x17F},   {0x2010, 0x2027}, {0x2030, 0x203A},
+                             {0x20AC, 0x20AC}, {0x2190, 0x2193}, {0x2605, 0x2606}, {0x2660, 0x2667},
+                             {0x2713, 0x2717}, {0x2764, 0x2764}, {0xFFFD, 0xFFFD}};
+
+}  // namespace
+
+std::uint32_t DecodeUtf8(const std::string_view& s, std::size_t& i) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = byte(i++);
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+  if (extra < 0 || c >= 0xF8) return 0xFFFD;
+  std::uint32_t cp = c & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (byte(i++) & 0x3F);
+  }
+  return cp;
+}
+
+Font::Font(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read font " + file.string());
+  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  info_.resize(sizeof(stbtt_fontinfo));
+  auto* info = reinterpret_cast<stbtt_fontinfo*>(info_.data());
+  int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(info, data_.data(), offset)) throw std::runtime_error("not a font: " + file.string());
+
+  emScale_ = stbtt_ScaleForMappingEmToPixels(info, 1.0f);
+  int asc = 0, desc = 0, gap = 0;
+  stbtt_GetFontVMetrics(info, &asc, &desc, &gap);
+  ascent_ = static_cast<float>(asc) * emScale_;
+  descent_ = static_cast<float>(desc) * emScale_;
+  lineHeight_ = static_cast<float>(asc - desc + gap) * emScale_;
+
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(kAtlasW) * kAtlasH);
+  stbtt_pack_context pack;
+  if (!stbtt_PackBegin(&pack, pixels.data(), kAtlasW, kAtlasH, 0, 2, nullptr))
+    throw std::runtime_error("cannot pack font atlas");
+  stbtt_PackSetOversampling(&pack, 1, 1);
+  for (const Range& r : kRanges) {
+    int n = static_cast<int>(r.last - r.first + 1);
+    std::vector<stbtt_packedchar> chars(static_cast<std::size_t>(n));
+    // A range that does not fit leaves its glyphs out; they fall back to the box.
+    stbtt_PackFontRange(&pack, data_.data(), offset, STBTT_POINT_SIZE(kBakeEm), static_cast<int>(r.first), n,
+                        chars.data());
+    for (int k = 0; k < n; ++k) {
+      const stbtt_packedchar& pc = chars[static_cast<std::size_t>(k)];
+      std::uint32_t cp = r.first + static_cast<std::uint32_t>(k);
+      if (cp != 0x20 && cp != 0xA0 && stbtt_FindGlyphIndex(info, static_cast<int>(cp)) == 0) continue;
+      Glyph g;
+      g.min = {pc.xoff / kBakeEm, -pc.yoff2 / kBakeEm};
+      g.max = {pc.xoff2 / kBakeEm, -pc.yoff / kBakeEm};
+      g.uvMin = {pc.x0 / float(kAtlasW), pc.y1 / float(kAtlasH)};
+      g.uvMax = {pc.x1 / float(kAtlasW), pc.y0 / float(kAtlasH)};
+      g.advance = pc.xadvance / kBakeEm;
+      glyphs_[cp] = g;
+    }
+  }
+  stbtt_PackEnd(&pack);
+  if (auto it = glyphs_.find(0xFFFD); it != glyphs_.end()) fallback_ = it->second;
+  else if (auto q = glyphs_.find('?'); q != glyphs_.end()) fallback_ = q->second;
+
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasW, kAtlasH, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // A little sharper when scaled far down.
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.5f);
+}
+
+Font::~Font() {
+  if (texture_) glDeleteTextures(1, &texture_);
+}
+
+const Glyph& Font::Get(std::uint32_t cp) const {
+  auto it = glyphs_.find(cp);
+  return it != glyphs_.end() ? it->second : fallback_;
+}
+
+float Font::Kerning(std::uint32_t a, std::uint32_t b) const {
+  const auto* info = reinterpret_cast<const stbtt_fontinfo*>(info_.data());
+  return static_cast<float>(stbtt_GetCodepointKernAdvance(info, static_cast<int>(a), static_cast<int>(b))) * emScale_;
+}
+
+}  // namespace vh::desktop

@@ -1,0 +1,67 @@
+#include "app/desktop/render_target.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include <stb_image_write.h>
+
+namespace vh::desktop {
+
+RenderTarget::RenderTarget(glm::ivec2 size) : size_(glm::max(size, glm::ivec2(1))) {
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glGenRenderbuffers(1, &color_);
+  glBindRenderbuffer(GL_RENDERBUFFER, color_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size_.x, size_.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size_.x, size_.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) throw std::runtime_error("off-screen framebuffer incomplete");
+}
+
+RenderTarget::~RenderTarget() {
+  glDeleteRenderbuffers(1, &depth_);
+  glDeleteRenderbuffers(1, &color_);
+  glDeleteFramebuffers(1, &fbo_);
+}
+
+void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+
+std::vector<std::uint8_t> RenderTarget::ReadPixels() const {
+  Bind();
+  return ReadFramebuffer({0, 0}, size_);
+}
+
+std::vector<std::uint8_t> ReadFramebuffer(glm::ivec2 origin, glm::ivec2 size) {
+  auto w = static_cast<std::size_t>(size.x), h = static_cast<std::size_t>(size.y);
+  std::vector<std::uint8_t> rgb(w * h * 3), row(w * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(origin.x, origin.y, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  // GL rows run bottom to top; images top to bottom.
+  for (std::size_t y = 0; y < h / 2; ++y) {
+    std::uint8_t* a = rgb.data() + y * w * 3;
+    std::uint8_t* b = rgb.data() + (h - 1 - y) * w * 3;
+    std::copy(a, a + w * 3, row.data());
+    std::copy(b, b + w * 3, a);
+    std::copy(row.data(), row.data() + w * 3, b);
+  }
+  return rgb;
+}
+
+bool WritePng(const std::filesystem::path& file, glm::ivec2 size, const std::vector<std::uint8_t>& rgb) {
+  if (file.has_parent_path()) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+  }
+  if (!stbi_write_png(file.string().c_str(), size.x, size.y, 3, rgb.data(), size.x * 3)) {
+    std::fprintf(stderr, "hearts: cannot write %s\n", file.string().c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vh::desktop

@@ -1,0 +1,74 @@
+#include "app/desktop/shader.h"
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace vh::desktop {
+namespace {
+
+GLuint Compile(GLenum kind, std::string_view source, std::string_view name) {
+  GLuint s = glCreateShader(kind);
+  const char* text = source.data();
+  auto len = static_cast<GLint>(source.size());
+  glShaderSource(s, 1, &text, &len);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint n = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &n);
+    std::vector<char> log(static_cast<std::size_t>(n > 0 ? n : 1));
+    glGetShaderInfoLog(s, n, nullptr, log.data());
+    glDeleteShader(s);
+    throw std::runtime_error(std::string(name) + (kind == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                             " shader: " + log.data());
+  }
+  return s;
+}
+
+}  // namespace
+
+Shader::Shader(std::string_view vertex, std::string_view fragment, std::string_view name) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name);
+  GLuint fs = 0;
+  try {
+    fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+  } catch (...) {
+    glDeleteShader(vs);
+    throw;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint n = 0;
+    glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &n);
+    std::vector<char> log(static_cast<std::size_t>(n > 0 ? n : 1));
+    glGetProgramInfoLog(program_, n, nullptr, log.data());
+    glDeleteProgram(program_);
+    program_ = 0;
+    throw std::runtime_error(std::string(name) + " shader link: " + log.data());
+  }
+}
+
+Shader::~Shader() {
+  if (program_) glDeleteProgram(program_);
+}
+
+Shader::Shader(Shader&& o) noexcept : program_(std::exchange(o.program_, 0)) {}
+
+Shader& Shader::operator=(Shader&& o) noexcept {
+  if (this != &o) {
+    if (program_) glDeleteProgram(program_);
+    program_ = std::exchange(o.program_, 0);
+  }
+  return *this;
+}
+
+}  // namespace vh::desktop

@@ -1,0 +1,194 @@
+#include "app/desktop/text_layout.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+namespace vh::desktop {
+namespace {
+
+struct Char {
+  std::uint32_t cp;
+  glm::vec4 color;
+  float size;
+};
+
+bool ParseHexColor(std::string_view v, glm::vec4& out) {
+  if (v.empty() || v[0] != '#') return false;
+  v.remove_prefix(1);
+  if (v.size() != 6 && v.size() != 8) return false;
+  unsigned value = 0;
+  auto r = std::from_chars(v.data(), v.data() + v.size(), value, 16);
+  if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return false;
+  if (v.size() == 6) value = (value << 8) | 0xFF;
+  out = glm::vec4((value >> 24) & 0xFF, (value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF) / 255.0f;
+  return true;
+}
+
+bool NamedColor(std::string_view v, glm::vec4& out) {
+  static const std::pair<std::string_view, glm::vec4> kNames[] = {
+      {"white", {1, 1, 1, 1}},      {"black", {0, 0, 0, 1}},      {"red", {1, 0, 0, 1}},
+      {"green", {0, 0.5f, 0, 1}},   {"blue", {0, 0, 1, 1}},       {"yellow", {1, 0.92f, 0.016f, 1}},
+      {"orange", {1, 0.65f, 0, 1}}, {"purple", {0.5f, 0, 0.5f, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
+      {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}},   {"magenta", {1, 0, 1, 1}}};
+  for (const auto& [name, c] : kNames)
+    if (v == name) {
+      out = c;
+      return true;
+    }
+  return false;
+}
+
+// Splits rich text into characters with their colour and size; unknown tags stay as text.
+std::vector<Char> Parse(std::string_view s, const TextBlock& b) {
+  std::vector<Char> out;
+  out.reserve(s.size());
+  std::vector<glm::vec4> colors{b.color};
+  std::vector<float> sizes{b.size};
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] == '<') {
+      auto close = s.find('>', i);
+      if (close != std::string_view::npos) {
+        std::string_view tag = s.substr(i + 1, close - i - 1);
+        bool known = true;
+        if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i") {
+        } else if (tag.starts_with("color=")) {
+          glm::vec4 c;
+          std::string_view v = tag.substr(6);
+          if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() - 2);
+          if (ParseHexColor(v, c) || NamedColor(v, c)) colors.push_back(glm::vec4(glm::vec3(c), c.a * b.color.a));
+          else known = false;
+        } else if (tag == "/color") {
+          if (colors.size() > 1) colors.pop_back();
+        } else if (tag.starts_with("size=")) {
+          float v = 0;
+          auto r = std::from_chars(tag.data() + 5, tag.data() + tag.size(), v);
+          if (r.ec == std::errc() && v > 0) sizes.push_back(v);
+          else known = false;
+        } else if (tag == "/size") {
+          if (sizes.size() > 1) sizes.pop_back();
+        } else {
+          known = false;
+        }
+        if (known) {
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    std::uint32_t cp = DecodeUtf8(s, i);
+    if (cp == '\r') continue;
+    if (cp == '\t') cp = ' ';
+    out.push_back(Char{cp, colors.back(), sizes.back()});
+  }
+  return out;
+}
+
+struct Line {
+  std::size_t begin, end;  // characters [begin, end)
+  float width = 0.0f;
+  float height = 0.0f;  // canvas units
+  float ascent = 0.0f;
+};
+
+float Advance(const Font& f, const std::vector<Char>& cs, std::size_t k) {
+  float a = f.Get(cs[k].cp).advance;
+  if (k + 1 < cs.size() && cs[k + 1].size == cs[k].size) a += f.Kerning(cs[k].cp, cs[k + 1].cp);
+  return a * cs[k].size;
+}
+
+std::vector<Line> Wrap(const Font& f, const std::vector<Char>& cs, float maxWidth, bool wrap) {
+  std::vector<Line> lines;
+  std::size_t start = 0;
+  while (start <= cs.size()) {
+    Line l{start, start};
+    float width = 0.0f;
+    std::size_t lastSpace = std::string::npos;
+    std::size_t k = start;
+    for (; k < cs.size() && cs[k].cp != '\n'; ++k) {
+      float adv = Advance(f, cs, k);
+      if (wrap && width + adv > maxWidth + 1e-3f && k > start && cs[k].cp != ' ') {
+        if (lastSpace != std::string::npos) k = lastSpace;  // break at the last space
+        break;
+      }
+      if (cs[k].cp == ' ') lastSpace = k;
+      width += adv;
+    }
+    l.end = k;
+    // Trailing spaces do not count towards the line's width.
+    std::size_t e = l.end;
+    while (e > l.begin && cs[e - 1].cp == ' ') --e;
+    l.width = 0.0f;
+    float maxSize = 0.0f;
+    for (std::size_t j = l.begin; j < e; ++j) {
+      l.width += Advance(f, cs, j);
+      maxSize = std::max(maxSize, cs[j].size);
+    }
+    if (maxSize == 0.0f) maxSize = cs.empty() ? 0.0f : cs[std::min(l.begin, cs.size() - 1)].size;
+    l.height = maxSize * f.lineHeight();
+    l.ascent = maxSize * f.ascent();
+    lines.push_back(l);
+    if (k >= cs.size()) break;
+    // Skip the break: a newline, or the space a wrap broke at.
+    start = k + ((cs[k].cp == '\n' || cs[k].cp == ' ') ? 1 : 0);
+    if (start > cs.size()) break;
+  }
+  return lines;
+}
+
+}  // namespace
+
+float MeasureLine(const Font& font, std::string_view text, float size) {
+  TextBlock b;
+  b.size = size;
+  auto cs = Parse(text, b);
+  float w = 0.0f;
+  for (std::size_t k = 0; k < cs.size(); ++k) w += Advance(font, cs, k);
+  return w;
+}
+
+void LayoutText(const Font& font, std::string_view text, const Rect& rect, const TextBlock& block,
+                std::vector<Quad>& out) {
+  if (text.empty() || block.size <= 0.0f) return;
+  std::vector<Char> cs = Parse(text, block);
+  std::vector<Line> lines = Wrap(font, cs, rect.size.x, block.wrap);
+  float total = 0.0f;
+  for (const Line& l : lines) total += l.height;
+
+  int a = static_cast<int>(block.alignment);
+  int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+  float top = rect.max().y;
+  if (row == 1) top = rect.min.y + rect.size.y * 0.5f + total * 0.5f;
+  if (row == 2) top = rect.min.y + total;
+
+  float y = top;
+  for (const Line& l : lines) {
+    float baseline = y - l.ascent;
+    float x = rect.min.x;
+    if (column == 1) x = rect.min.x + (rect.size.x - l.width) * 0.5f;
+    if (column == 2) x = rect.max().x - l.width;
+    for (std::size_t k = l.begin; k < l.end; ++k) {
+      const Char& c = cs[k];
+      const Glyph& g = font.Get(c.cp);
+      if (c.cp != ' ' && g.max.x > g.min.x) {
+        Quad q;
+        glm::vec2 p0 = glm::vec2(x, baseline) + g.min * c.size;
+        glm::vec2 p1 = glm::vec2(x, baseline) + g.max * c.size;
+        q.corners[0] = p0;
+        q.corners[1] = {p1.x, p0.y};
+        q.corners[2] = p1;
+        q.corners[3] = {p0.x, p1.y};
+        q.uv0 = g.uvMin;
+        q.uv1 = g.uvMax;
+        q.color = c.color;
+        q.shape = QuadShape::Glyph;
+        out.push_back(q);
+      }
+      x += Advance(font, cs, k);
+    }
+    y -= l.height;
+  }
+}
+
+}  // namespace vh::desktop

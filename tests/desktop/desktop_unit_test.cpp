@@ -1,0 +1,184 @@
+// The desktop's pieces that need no window: the letterbox mapping, window input into the runtime's
+// Input, the haptic shake and the clip synthesizer.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "app/common/game_setup.h"
+#include "app/desktop/clip_synth.h"
+#include "app/desktop/input_mapper.h"
+#include "app/desktop/letterbox.h"
+#include "app/desktop/screen_shake.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/content.h"
+#include "platform/core/runtime.h"
+#include "platform/input/input.h"
+
+namespace vh::desktop {
+namespace {
+
+constexpr glm::vec2 kScreen{1080.0f, 1920.0f};
+
+TEST(Letterbox, WideWindowGetsBarsLeftAndRight) {
+  Letterbox b = Letterbox::Fit({1000, 960}, kScreen.x / kScreen.y);
+  EXPECT_EQ(b.size, glm::ivec2(540, 960));
+  EXPECT_EQ(b.origin, glm::ivec2(230, 0));
+}
+
+TEST(Letterbox, TallWindowGetsBarsTopAndBottom) {
+  Letterbox b = Letterbox::Fit({540, 1200}, kScreen.x / kScreen.y);
+  EXPECT_EQ(b.size, glm::ivec2(540, 960));
+  EXPECT_EQ(b.origin, glm::ivec2(0, 120));
+}
+
+TEST(Letterbox, WindowPixelsMapOntoTheScreenWithTheOriginBottomLeft) {
+  glm::ivec2 drawable(1000, 960);
+  Letterbox b = Letterbox::Fit(drawable, kScreen.x / kScreen.y);
+  bool inside = false;
+  glm::vec2 centre = b.ToScreen({500.0f, 480.0f}, drawable, kScreen, &inside);
+  EXPECT_TRUE(inside);
+  EXPECT_NEAR(centre.x, 540.0f, 1e-3f);
+  EXPECT_NEAR(centre.y, 960.0f, 1e-3f);
+  // The picture's top-left corner (window origin is top-left) is the screen's (0, 1920).
+  glm::vec2 corner = b.ToScreen({230.0f, 0.0f}, drawable, kScreen, &inside);
+  EXPECT_NEAR(corner.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(corner.y, 1920.0f, 1e-3f);
+  (void)b.ToScreen({10.0f, 480.0f}, drawable, kScreen, &inside);
+  EXPECT_FALSE(inside) << "a point on the bar is outside the picture";
+  glm::vec2 back = b.FromScreen(centre, drawable, kScreen);
+  EXPECT_NEAR(back.x, 500.0f, 1e-3f);
+  EXPECT_NEAR(back.y, 480.0f, 1e-3f);
+}
+
+class InputMapping : public ::testing::Test {
+ protected:
+  InputMapping() : rt_(RuntimeConfig{}) {
+    input_ = &rt_.AddSubsystem(std::make_unique<Input>(rt_));
+    map_.drawable = {1000, 960};
+    map_.box = Letterbox::Fit(map_.drawable, kScreen.x / kScreen.y);
+  }
+  void Feed(const SDL_Event& e) { mapper_.Handle(e, map_, *input_); }
+  void Frame() {
+    input_->OnFrameEnd();
+    input_->OnFrameBegin();
+  }
+  static SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.x = x;
+      e.button.y = y;
+      e.button.button = button;
+    }
+    return e;
+  }
+  static SDL_Event Key(Uint32 type, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    return e;
+  }
+
+  Runtime rt_;
+  Input* input_ = nullptr;
+  PictureMapping map_;
+  InputMapper mapper_;
+};
+
+TEST_F(InputMapping, TheLeftButtonIsAFingerFromPressToRelease) {
+  Feed(Mouse(SDL_MOUSEBUTTONDOWN, 500, 480));
+  Frame();
+  ASSERT_EQ(input_->touches().size(), 1u);
+  EXPECT_EQ(input_->touches()[0].phase, TouchPhase::Began);
+  EXPECT_NEAR(input_->touches()[0].position.x, 540.0f, 0.5f);
+  EXPECT_NEAR(input_->touches()[0].position.y, 960.0f, 0.5f);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "the first finger drives the primary pointer";
+
+  Feed(Mouse(SDL_MOUSEMOTION, 600, 480));
+  Frame();
+  ASSERT_EQ(input_->touches().size(), 1u);
+  EXPECT_EQ(input_->touches()[0].phase, TouchPhase::Moved);
+  EXPECT_GT(input_->touches()[0].deltaPosition.x, 0.0f);
+
+  Frame();
+  EXPECT_TRUE(Input::GetMouseButton(0)) << "held while no event comes";
+
+  Feed(Mouse(SDL_MOUSEBUTTONUP, 600, 480));
+  Frame();
+  ASSERT_EQ(input_->touches().size(), 1u);
+  EXPECT_EQ(input_->touches()[0].phase, TouchPhase::Ended);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+}
+
+TEST_F(InputMapping, APressOnTheBarsIsIgnored) {
+  Feed(Mouse(SDL_MOUSEBUTTONDOWN, 20, 480));
+  Feed(Mouse(SDL_MOUSEBUTTONUP, 20, 480));
+  Frame();
+  Frame();
+  EXPECT_TRUE(input_->touches().empty());
+  EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST_F(InputMapping, ArrowKeysAndWasdSetTheAxes) {
+  Feed(Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT));
+  Feed(Key(SDL_KEYDOWN, SDL_SCANCODE_W));
+  Frame();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+  EXPECT_EQ(Input::GetAxis("Vertical"), 1.0f);
+  Feed(Key(SDL_KEYUP, SDL_SCANCODE_RIGHT));
+  Feed(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
+  Frame();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+}
+
+TEST_F(InputMapping, MouseMotionMovesThePointerAndFeedsTheMouseAxes) {
+  Feed(Mouse(SDL_MOUSEMOTION, 500, 480));
+  Frame();
+  Feed(Mouse(SDL_MOUSEMOTION, 510, 470));
+  Frame();
+  EXPECT_GT(Input::GetAxis("Mouse X"), 0.0f);
+  EXPECT_GT(Input::GetAxis("Mouse Y"), 0.0f) << "up the window is up the screen";
+  ASSERT_TRUE(mapper_.pointer().has_value());
+}
+
+TEST(ScreenShake, APulseShakesBrieflyThenStops) {
+  ScreenShake s;
+  s.Update(0, 1.0);
+  EXPECT_FALSE(s.active(1.0));
+  s.Update(1, 2.0);
+  EXPECT_TRUE(s.active(2.05));
+  EXPECT_GT(glm::length(s.Offset(2.05, 960.0f)), 0.0f);
+  EXPECT_FALSE(s.active(2.0 + ScreenShake::kDuration + 0.01));
+  EXPECT_EQ(s.Offset(3.0, 960.0f), glm::vec2(0.0f));
+}
+
+TEST(ClipSynth, EveryClipOfTheGameIsAudibleAndBounded) {
+  std::filesystem::path file = DefaultContentDir() / AudioClipTable::kFile;
+  std::ifstream in(file);
+  ASSERT_TRUE(in) << file;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto table = AudioClipTable::FromJson(ParseJsonWithComments(text, file.string()), file.string());
+  ASSERT_FALSE(table->empty());
+  for (const AudioClipInfo& info : table->clips()) {
+    ClipSynth synth(info);
+    double energy = 0.0, peak = 0.0;
+    int n = 0;
+    for (double t = 0.0; t < info.length; t += 1.0 / 8000.0, ++n) {
+      float s = synth.Sample(t);
+      ASSERT_TRUE(std::isfinite(s)) << info.name;
+      peak = std::max(peak, static_cast<double>(std::fabs(s)));
+      energy += static_cast<double>(s) * s;
+    }
+    EXPECT_GT(energy / n, 1e-6) << info.name << " is silent";
+    EXPECT_LE(peak, 1.5) << info.name << " is too loud";
+  }
+}
+
+}  // namespace
+}  // namespace vh::desktop
