@@ -1,0 +1,262 @@
+// Cost of the watcher's physics queries in a furnished room: 60 colliders (walls, furniture boxes,
+// people as capsules, spheres, trigger volumes, a few layers). One watcher frame is 51 rays fanned
+// over 90° (obstacle and floor layers, 10 m reach) and one sphere overlap for the people, with one
+// person moved by code first, as a level moves its characters. Reported: ns per ray, ns per frame and
+// heap allocations per frame in steady state (target 0). A plain Bullet rayTest over the same shapes
+// is measured alongside for comparison, and so is a fixed step of the room.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
+
+#include "counting_allocator.h"
+#include "platform/core/core_types.h"
+#include "platform/core/math.h"
+#include "platform/core/runtime.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_types.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace {
+
+using namespace vh;
+
+constexpr int kObstacle = 8;
+constexpr int kPeople = 9;
+constexpr int kFloor = 10;
+constexpr int kVolumes = 2;
+constexpr int kRays = 51;
+constexpr float kReach = 10.0f;
+const LayerMask kRayMask{(1u << kObstacle) | (1u << kFloor)};
+const LayerMask kPeopleMask{1u << kPeople};
+
+// What the room is made of, so that the plain-Bullet baseline can build the same shapes.
+struct Piece {
+  enum Kind { Box, Sphere, Capsule } kind;
+  glm::vec3 position;
+  float yaw;        // degrees
+  glm::vec3 size;   // box: edges; sphere: x = radius; capsule: x = radius, y = height
+  int layer;
+  bool trigger;
+};
+
+std::vector<Piece> RoomPieces() {
+  std::vector<Piece> p;
+  p.push_back({Piece::Box, {0, -0.1f, 0}, 0, {20, 0.2f, 20}, kFloor, false});
+  p.push_back({Piece::Box, {0, 1.5f, 10}, 0, {20, 3, 0.2f}, kObstacle, false});
+  p.push_back({Piece::Box, {0, 1.5f, -10}, 0, {20, 3, 0.2f}, kObstacle, false});
+  p.push_back({Piece::Box, {10, 1.5f, 0}, 0, {0.2f, 3, 20}, kObstacle, false});
+  p.push_back({Piece::Box, {-10, 1.5f, 0}, 0, {0.2f, 3, 20}, kObstacle, false});
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> at(-8.5f, 8.5f), turn(0.0f, 360.0f), big(0.4f, 2.0f);
+  auto away = [&] {  // not on top of the watcher
+    glm::vec3 v;
+    do v = {at(rng), 0, at(rng)};
+    while (glm::length(v) < 2.0f);
+    return v;
+  };
+  for (int i = 0; i < 20; ++i) {  // furniture
+    glm::vec3 s(big(rng), big(rng), big(rng));
+    glm::vec3 v = away();
+    p.push_back({Piece::Box, {v.x, s.y * 0.5f, v.z}, turn(rng), s, kObstacle, false});
+  }
+  for (int i = 0; i < 15; ++i) {  // people
+    glm::vec3 v = away();
+    p.push_back({Piece::Capsule, {v.x, 0.9f, v.z}, 0, {0.3f, 1.8f, 0}, kPeople, false});
+  }
+  for (int i = 0; i < 10; ++i) {  // balls and lamps
+    glm::vec3 v = away();
+    float r = big(rng) * 0.3f;
+    p.push_back({Piece::Sphere, {v.x, r, v.z}, 0, {r, 0, 0}, i % 2 ? kObstacle : 0, false});
+  }
+  for (int i = 0; i < 10; ++i) {  // trigger volumes
+    glm::vec3 v = away();
+    if (i < 7) p.push_back({Piece::Box, {v.x, 1, v.z}, turn(rng), {2, 2, 2}, kVolumes, true});
+    else p.push_back({Piece::Sphere, {v.x, 1, v.z}, 0, {1.5f, 0, 0}, 0, true});
+  }
+  return p;  // 60
+}
+
+// The room as game objects on a runtime.
+class Room {
+ public:
+  Room() {
+    RegisterCoreTypes();
+    RegisterPhysicsTypes();
+    rt_ = std::make_unique<Runtime>(RuntimeConfig{});
+    Transform& root = rt_->CreateObject("Room").transform();
+    for (const Piece& piece : RoomPieces()) {
+      GameObject& go = rt_->CreateObject("Piece", &root);
+      go.layer = piece.layer;
+      go.transform().localPosition = piece.position;
+      go.transform().localRotation = math::Euler({0, piece.yaw, 0});
+      Collider* c = nullptr;
+      if (piece.kind == Piece::Box) {
+        auto* b = go.AddComponent<BoxCollider>();
+        b->size = piece.size;
+        c = b;
+      } else if (piece.kind == Piece::Sphere) {
+        auto* s = go.AddComponent<SphereCollider>();
+        s->radius = piece.size.x;
+        c = s;
+      } else {
+        auto* k = go.AddComponent<CapsuleCollider>();
+        k->radius = piece.size.x;
+        k->height = piece.size.y;
+        c = k;
+        people_.push_back(&go.transform());
+      }
+      c->isTrigger = piece.trigger;
+    }
+    rt_->Step(Clock::kFixedStep);
+  }
+
+  Runtime& runtime() { return *rt_; }
+
+  // One person takes a step, as a level moves a character every frame.
+  void MoveSomeone() {
+    Transform& t = *people_[frame_ % people_.size()];
+    t.localPosition.x += (frame_ & 1) ? 0.01f : -0.01f;
+    ++frame_;
+  }
+
+  // The watcher's ray i of the fan, turning with the frame.
+  [[nodiscard]] glm::vec3 Direction(int i) const {
+    float a = (static_cast<float>(frame_ % 360) - 45.0f + 90.0f * static_cast<float>(i) / (kRays - 1)) * math::kDeg2Rad;
+    float v = -20.0f * math::kDeg2Rad;  // tilted down onto the floor
+    return {std::sin(a), std::sin(v), std::cos(v) * std::cos(a)};
+  }
+  static glm::vec3 Head() { return {0, 1.6f, 0}; }
+
+ private:
+  std::unique_ptr<Runtime> rt_;
+  std::vector<Transform*> people_;
+  std::uint64_t frame_ = 0;
+};
+
+void ReportAllocations(benchmark::State& state, std::uint64_t before) {
+  state.counters["allocs_per_iter"] =
+      static_cast<double>(vh_bench::Allocations() - before) / static_cast<double>(state.iterations());
+}
+
+void BM_WatcherFrame(benchmark::State& state) {
+  Room room;
+  std::vector<Collider*> people;
+  RaycastHit hit;
+  auto frame = [&] {
+    room.MoveSomeone();
+    for (int i = 0; i < kRays; ++i) {
+      bool found = Physics::Raycast(Room::Head(), room.Direction(i), hit, kReach, kRayMask);
+      benchmark::DoNotOptimize(found);
+    }
+    benchmark::DoNotOptimize(Physics::OverlapSphere(Room::Head(), kReach, kPeopleMask, people));
+  };
+  for (int i = 0; i < 100; ++i) frame();  // steady state: buffers grown
+  const std::uint64_t before = vh_bench::Allocations();
+  for (auto _ : state) frame();
+  ReportAllocations(state, before);
+  state.counters["ns_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRays,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["people_found"] = static_cast<double>(people.size());
+}
+BENCHMARK(BM_WatcherFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_Raycast(benchmark::State& state) {
+  Room room;
+  RaycastHit hit;
+  int i = 0, hits = 0;
+  for (int k = 0; k < 1000; ++k) hits += Physics::Raycast(Room::Head(), room.Direction(k % kRays), hit, kReach, kRayMask);
+  const std::uint64_t before = vh_bench::Allocations();
+  for (auto _ : state) {
+    hits += Physics::Raycast(Room::Head(), room.Direction(i), hit, kReach, kRayMask);
+    i = i + 1 == kRays ? 0 : i + 1;
+  }
+  benchmark::DoNotOptimize(hits);
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_Raycast);
+
+void BM_OverlapSphere(benchmark::State& state) {
+  Room room;
+  std::vector<Collider*> people;
+  for (int k = 0; k < 100; ++k) Physics::OverlapSphere(Room::Head(), kReach, kPeopleMask, people);
+  const std::uint64_t before = vh_bench::Allocations();
+  for (auto _ : state) benchmark::DoNotOptimize(Physics::OverlapSphere(Room::Head(), kReach, kPeopleMask, people));
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_OverlapSphere);
+
+// A fixed step of the room: sync, trigger pairs, three bodies falling onto the floor and resting.
+void BM_FixedStep(benchmark::State& state) {
+  Room room;
+  Runtime& rt = room.runtime();
+  for (int i = 0; i < 3; ++i) {
+    GameObject& crate = rt.CreateObject("Crate");
+    crate.transform().localPosition = {1.5f * static_cast<float>(i) - 1.5f, 2.0f + static_cast<float>(i), 1.0f};
+    crate.AddComponent<BoxCollider>()->size = glm::vec3(0.4f);
+    crate.AddComponent<Rigidbody>();
+  }
+  PhysicsWorld& world = PhysicsWorld::Current();
+  for (int k = 0; k < 300; ++k) world.OnFixedStep();
+  const std::uint64_t before = vh_bench::Allocations();
+  for (auto _ : state) {
+    room.MoveSomeone();
+    world.OnFixedStep();
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_FixedStep)->Unit(benchmark::kMicrosecond);
+
+// The same 60 shapes in a plain btCollisionWorld, queried with Bullet's own rayTest and closest-hit
+// callback (group/mask filtering instead of layers; triggers left in).
+void BM_PlainBulletRayTest(benchmark::State& state) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world(&dispatcher, &broadphase, &config);
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  for (const Piece& p : RoomPieces()) {
+    if (p.kind == Piece::Box)
+      shapes.push_back(std::make_unique<btBoxShape>(btVector3(p.size.x, p.size.y, p.size.z) * 0.5f));
+    else if (p.kind == Piece::Sphere)
+      shapes.push_back(std::make_unique<btSphereShape>(p.size.x));
+    else
+      shapes.push_back(std::make_unique<btCapsuleShape>(p.size.x, p.size.y - 2 * p.size.x));
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shapes.back().get());
+    glm::quat q = math::Euler({0, p.yaw, 0});
+    o->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.position.x, p.position.y, p.position.z)));
+    int group = 1 << (p.layer % 15);
+    world.addCollisionObject(o.get(), group, -1);
+    objects.push_back(std::move(o));
+  }
+  world.updateAabbs();
+  Room directions;
+  const glm::vec3 head = Room::Head();
+  const btVector3 from(head.x, head.y, head.z);
+  const int mask = (1 << (kObstacle % 15)) | (1 << (kFloor % 15));
+  int i = 0, hits = 0;
+  const std::uint64_t before = vh_bench::Allocations();
+  for (auto _ : state) {
+    glm::vec3 d = glm::normalize(directions.Direction(i)) * kReach;
+    btVector3 to = from + btVector3(d.x, d.y, d.z);
+    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    cb.m_collisionFilterMask = mask;
+    world.rayTest(from, to, cb);
+    hits += cb.hasHit();
+    i = i + 1 == kRays ? 0 : i + 1;
+  }
+  benchmark::DoNotOptimize(hits);
+  ReportAllocations(state, before);
+  for (auto& o : objects) world.removeCollisionObject(o.get());
+}
+BENCHMARK(BM_PlainBulletRayTest);
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "platform/physics/collider.h"
+
+#include "platform/core/game_object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/shape_geometry.h"
+#include "platform/physics/world_3d.h"
+
+namespace vh {
+namespace {
+std::uint64_t g_created = 0;  // colliders made so far in the process: the queries' stable order
+}  // namespace
+
+Collider::Collider() : creationOrder_(++g_created) {}
+
+Rigidbody* Collider::attachedRigidbody() const { return GetComponent<Rigidbody>(); }
+
+void Collider::OnEnable() { PhysicsWorld::Of(runtime()).world3D().Add(*this); }
+
+void Collider::OnDisable() {
+  if (serial_ != 0) PhysicsWorld::Of(runtime()).world3D().Remove(*this);
+}
+
+void Collider::OnDestroy() {
+  if (serial_ != 0) PhysicsWorld::Of(runtime()).world3D().Remove(*this);
+}
+
+Collider::Shape BoxCollider::shape() const {
+  Shape s{detail::ShapeKind::Box};
+  s.center = center;
+  s.size = size;
+  return s;
+}
+
+Collider::Shape SphereCollider::shape() const {
+  Shape s{detail::ShapeKind::Sphere};
+  s.center = center;
+  s.radius = radius;
+  return s;
+}
+
+Collider::Shape CapsuleCollider::shape() const {
+  Shape s{detail::ShapeKind::Capsule};
+  s.center = center;
+  s.radius = radius;
+  s.height = height;
+  s.direction = direction;
+  return s;
+}
+
+Collider::Shape ConvexHullCollider::shape() const {
+  Shape s{detail::ShapeKind::ConvexHull};
+  s.points = &points;
+  return s;
+}
+
+}  // namespace vh
