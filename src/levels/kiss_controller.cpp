@@ -1,0 +1,103 @@
+#include "levels/kiss_controller.h"
+
+#include "levels/camera_transform_manager.h"
+#include "levels/girl_animation_event_reciever.h"
+
+namespace vh {
+
+KissController::KissController() {
+  meter.Bind(*this, *this);
+  celebration.Bind(*this, this);
+  celebration.style = CelebrationStyle{RewardVariant::R1, CashRule::Set100};
+}
+
+KissController::~KissController() {
+  GirlAnimationEventReciever::OnHeartAlert.Remove(this, &KissController::HeartAlert);
+}
+
+void KissController::Awake() { instance = this; }
+
+void KissController::OnEnable() { GirlAnimationEventReciever::OnHeartAlert.Add(this, &KissController::HeartAlert); }
+
+void KissController::OnDisable() {
+  GirlAnimationEventReciever::OnHeartAlert.Remove(this, &KissController::HeartAlert);
+}
+
+void KissController::Start() { meter.StartHeartBeat(HeartSpeed, HeartBeatTime); }
+
+void KissController::Update() {
+  if (meter.held && IsHeartBeat) {
+    // From the first kiss on the beat is faster, and it never slows down again.
+    meter.StartHeartBeat(kFastBeatScale, kFastBeatTime, kFastBeatDelay);
+    Debug::Log("Heart Beat Increase");
+    IsHeartBeat = false;
+  }
+  meter.Update(Time::deltaTime());
+}
+
+void KissController::OnTapToSneakButtonPressed() {
+  _holdToSneakButton->gameObject().SetActive(true);
+  _fillerImageTransform->gameObject().SetActive(true);
+  _holdToSneakButtonTransform->gameObject().SetActive(true);
+  _fillerImageTransform->localScale = glm::vec3(0.0f);
+  _holdToSneakButtonTransform->localScale = glm::vec3(0.0f);
+  Tweens::Scale(*_fillerImageTransform, 1.0f, kPopInTime).SetEase(Ease::OutBounce);
+  Tweens::Scale(*_holdToSneakButtonTransform, 1.0f, kPopInTime).SetEase(Ease::OutBounce);
+}
+
+void KissController::TaptoKiss() {
+  Boy->SetTrigger("Kiss");
+  Girl->SetTrigger("Kiss");
+  if (CameraTransformManager* cameras = CameraTransformManager::instance.get()) cameras->Level1KissCamera();
+  Debug::Log("Tap");
+}
+
+void KissController::HeartAlert() {
+  // Sets the flag even after a release: the meter then rises until the next release.
+  meter.held = true;
+  HeartParticles.at(0)->Play();
+  Cutscenes.at(0)->SetActive(false);
+}
+
+void KissController::UnTap() {
+  Boy->SetTrigger("UnKiss");
+  Girl->SetTrigger("UnKiss");
+  if (CameraTransformManager* cameras = CameraTransformManager::instance.get()) cameras->Level1CameraPos();
+  meter.held = false;
+  HeartParticles.at(0)->Stop();
+  Debug::Log("UnTap");
+}
+
+void KissController::PlayVictoryAnimation() {
+  Girl->Play("Victory");
+  Boy->Play("Victory");
+}
+
+void KissController::Victory() {
+  KissButton->SetActive(false);
+  CloseUpCamera->SetActive(true);
+  celebration.ScheduleSuccessHeart();
+  if (CameraTransformManager* cameras = CameraTransformManager::instance.get()) cameras->Level1KissCamera();
+  HeartParticles.at(0)->Stop();
+  Debug::Log("Victory");
+  Cutscenes.at(1)->SetActive(true);
+}
+
+void KissController::HideHeart() { meter.HideHeartIcon(); }
+
+void KissController::CloudParticle() { HeartParticles.at(1)->Play(); }
+
+void KissController::Feelings() { StartCoroutine(ShowFeeling()); }
+
+Routine KissController::ShowFeeling() {
+  co_await Wait(kFeelingsDelay);
+  const int pick = Random::Current().Range(0, 2);
+  meter.ParticleImg.at(static_cast<std::size_t>(pick))->SetActive(true);
+}
+
+void KissController::HeartSizeOnComplete() { Debug::Log("Heart"); }
+void KissController::UiClick() { UiClickSound->Play(); }
+void KissController::UiSlip() { Slip->Play(); }
+void KissController::AmbienceSound() { Ambience->Play(); }
+
+}  // namespace vh

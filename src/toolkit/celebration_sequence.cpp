@@ -1,0 +1,146 @@
+#include "toolkit/celebration_sequence.h"
+
+#include <fmt/format.h>
+
+#include "platform/audio/audio_source.h"
+#include "platform/store/player_prefs.h"
+#include "platform/ui/ui_tweens.h"
+
+namespace vh {
+
+namespace {
+constexpr const char* kFillKey = "ImageFillValue";
+constexpr const char* kCashKey = "Cash";
+}  // namespace
+
+void CelebrationSequence::ScheduleSuccessHeart(float delay) { owner_->Invoke("ShowSuccessHeart", delay); }
+
+void CelebrationSequence::ShowSuccessHeart() {
+  Hook(CelebrationHook::ShowingSuccessHeart);
+  SuccessSound->Play();
+  if (meterToHide) meterToHide->SetActive(false);
+  Transform& heart = Successimage->transform();
+  heart.localScale = glm::vec3(kHeartStartScale);
+  Successimage->gameObject().SetActive(true);
+  SuccessParticles->Play();
+  owner_->Invoke("HideSuccessParticle", kParticleTime);
+  Tweens::Scale(heart, 1.0f, kPopTime).SetEase(Ease::OutBounce).OnComplete(owner_, [this] {
+    ShowSucceessHeartHideAnimation();
+  });
+}
+
+void CelebrationSequence::HideSuccessParticle() {
+  SuccessParticles->Stop();
+  Debug::Log("Success Particle Stop----");
+}
+
+void CelebrationSequence::ShowSucceessHeartHideAnimation() {
+  Component* owner = owner_;
+  Ref<Image> image = Successimage;
+  Tweens::Scale(image->transform(), kHidePopScale, kHidePopTime)
+      .SetEase(Ease::OutQuad)
+      .SetDelay(kHideDelay)
+      .OnComplete(owner, [this, owner, image] {
+        if (!image) return;
+        Tweens::Scale(image->transform(), 0.0f, kShrinkTime)
+            .SetEase(Ease::OutQuad)
+            .SetDelay(kShrinkDelay)
+            .OnComplete(owner, [this] { RewardStep(); });
+      });
+}
+
+void CelebrationSequence::LogHeartValue(std::string_view prefix) {
+  Debug::Log(fmt::format("{}{}", prefix, FormatFloat(PlayerPrefs::GetFloat(kFillKey))));
+}
+
+void CelebrationSequence::AddHeartProgress() {
+  // The image clamps the sum to [0, 1]; what it holds is what is stored, so five wins from 0 store
+  // exactly 1.0 and later wins stay there.
+  Image& filler = *panel().HeartImageFiller;
+  filler.SetFillAmount(PlayerPrefs::GetFloat(kFillKey) + kHeartStep);
+  PlayerPrefs::SetFloat(kFillKey, filler.fillAmount());
+}
+
+void CelebrationSequence::PayCash(CashRule rule) {
+  if (rule == CashRule::Set100) PlayerPrefs::SetInt(kCashKey, kCashReward);
+  else PlayerPrefs::SetInt(kCashKey, PlayerPrefs::GetInt(kCashKey) + kCashReward);
+}
+
+void CelebrationSequence::ShowPanel() { panel().Show(); }
+
+void CelebrationSequence::TweenHeartFill() {
+  // Show() has just set the heart to 0, so the heart visibly fills up to the new progress.
+  Tweens::FillAmount(*panel().HeartImageFiller, PlayerPrefs::GetFloat(kFillKey), kFillTime)
+      .SetEase(Ease::Linear)
+      .SetDelay(kFillDelay);
+}
+
+void CelebrationSequence::RewardStep() {
+  constexpr std::string_view kHeartLine = "Heart Image Value----";
+  switch (style.reward) {
+    case RewardVariant::R1:
+    case RewardVariant::R4: {
+      const bool logs = style.reward == RewardVariant::R1;
+      if (logs) LogHeartValue(kHeartLine);
+      AddHeartProgress();
+      PayCash(style.cash);
+      ShowPanel();
+      TweenHeartFill();
+      owner_->Invoke("ShowLevelCompleteDialog", kDialogDelay);
+      if (logs) LogHeartValue(kHeartLine);
+      break;
+    }
+    case RewardVariant::R2:
+      if (ambience) ambience->Pause();
+      SuccessSound->Play();
+      LogHeartValue(kHeartLine);
+      AddHeartProgress();
+      PayCash(style.cash);
+      ShowPanel();
+      TweenHeartFill();
+      LogHeartValue("Heart Image Value Level 3----");
+      break;
+    case RewardVariant::R3:
+      PayCash(CashRule::Add100);
+      Debug::Log(fmt::format("Total Cash Level 04{}", PlayerPrefs::GetInt(kCashKey)));
+      // The panel opens before the heart is set, so it already shows the new value and the fill
+      // tween below has nothing left to animate.
+      ShowPanel();
+      LogHeartValue(kHeartLine);
+      AddHeartProgress();
+      Hook(CelebrationHook::HudCleanUp);
+      TweenHeartFill();
+      owner_->Invoke("ShowLevelCompleteDialog", kDialogDelay);
+      LogHeartValue(kHeartLine);
+      break;
+    case RewardVariant::R5:
+      // The panel reads the balance before the write below, so it shows the old balance.
+      ShowPanel();
+      Hook(CelebrationHook::PanelShown);
+      LogHeartValue(kHeartLine);
+      AddHeartProgress();
+      PayCash(CashRule::Set100);
+      Hook(CelebrationHook::HudCleanUp);
+      TweenHeartFill();
+      owner_->Invoke("ShowLevelCompleteDialog", kDialogDelay);
+      LogHeartValue(kHeartLine);
+      break;
+    case RewardVariant::R6:
+      AddHeartProgress();
+      PayCash(style.cash);
+      Hook(CelebrationHook::HoldFillerOff);
+      ShowPanel();
+      TweenHeartFill();
+      Hook(CelebrationHook::SneakCleanUp);
+      LogHeartValue("Sneak Controller Heart Value");
+      owner_->Invoke("ShowLevelCompleteDialog", kDialogDelay);
+      break;
+  }
+}
+
+void CelebrationSequence::ShowLevelCompleteDialog() {
+  LevelComplete->SetActive(true);
+  Hook(CelebrationHook::LevelCompleteDialog);
+}
+
+}  // namespace vh

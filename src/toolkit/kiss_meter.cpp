@@ -1,0 +1,148 @@
+#include "toolkit/kiss_meter.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#include <fmt/format.h>
+
+#include "platform/core/math.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace vh {
+
+void KissMeter::Update(float dt) {
+  switch (style.display) {
+    case KissMeterStyle::Display::AfterChange:
+      Change(dt);
+      WriteDisplay();
+      if (style.effectImages) ShowEffects();
+      else MaybeHideHeart();
+      break;
+    case KissMeterStyle::Display::AfterEffects:
+      Change(dt);
+      if (style.effectImages) ShowEffects();
+      else MaybeHideHeart();
+      WriteDisplay();
+      break;
+    case KissMeterStyle::Display::BeforeChange:
+      WriteDisplay();
+      Change(dt);
+      if (style.effectImages) ShowEffects();
+      else MaybeHideHeart();
+      break;
+  }
+}
+
+void KissMeter::Change(float dt) {
+  if (held) Rise(dt);
+  else if (style.drains) Fall(dt);
+}
+
+void KissMeter::Rise(float dt) {
+  percentage = std::min(percentage + changeRateUp * dt, kFull);
+  if (percentage == kFull) {
+    // Played again on every held frame at 100, as the couple's animators expect.
+    if (host_) host_->PlayVictoryAnimation();
+    if (!VictoryBool) {
+      // Set before the call so that a Victory() that fails on a missing reference is not retried
+      // every frame.
+      VictoryBool = true;
+      if (host_) host_->Victory();
+    }
+  }
+}
+
+void KissMeter::Fall(float dt) {
+  percentage -= changeRateDown * dt;
+  if (percentage < 0.0f) percentage = 0.0f;
+}
+
+void KissMeter::FormatPercent(float value, std::string& out) {
+  std::array<char, 24> buf{};
+  auto r = fmt::format_to_n(buf.data(), buf.size(), "{}%", math::RoundToInt(value));
+  // assign() reuses the string's buffer: no allocation once it has held a text this long.
+  out.assign(buf.data(), std::min<std::size_t>(r.size, buf.size()));
+}
+
+void KissMeter::WriteDisplay() {
+  WriteText();
+  WriteFill();
+}
+
+void KissMeter::WriteText() {
+  if (!style.writesText) return;
+  FormatPercent(percentage, textBuffer_);
+  percentageText->text.assign(textBuffer_);
+}
+
+void KissMeter::WriteFill() { HeartFilller->SetFillAmount(percentage / 100.0f); }
+
+void KissMeter::ShowEffects(bool strict) {
+  static constexpr std::array<float, 3> kSteps = {25.0f, 50.0f, 75.0f};
+  static constexpr std::array<const char*, 3> kWords = {"Sweet", "Romantic", "Lovely"};
+  auto reached = [&](float step) { return strict ? percentage > step : percentage >= step; };
+  for (std::size_t i = 0; i < kSteps.size(); ++i) {
+    if (!reached(kSteps[i]) || i >= ParticleImg.size()) continue;
+    GameObject& image = *ParticleImg[i];
+    // The switch is idempotent; the line is written when the image actually comes on, so that a
+    // full meter does not fill the log with three lines a frame.
+    if (!image.activeSelf()) {
+      image.SetActive(true);
+      Debug::Log(kWords[i]);
+    }
+  }
+  if (reached(kFull)) {
+    if (ParticleImg.size() > 3) ParticleImg[3]->SetActive(true);
+  }
+  MaybeHideHeart();
+}
+
+void KissMeter::MaybeHideHeart() {
+  switch (style.heartHide) {
+    case KissMeterStyle::HeartHide::Once:
+      if (percentage >= kFull && !KissCompleted) {
+        KissCompleted = true;
+        if (host_) host_->HideHeart();
+      }
+      break;
+    case KissMeterStyle::HeartHide::EveryFrameWhileHeld:
+      if (percentage >= kFull && held && host_) host_->HideHeart();
+      break;
+    case KissMeterStyle::HeartHide::None: break;
+  }
+}
+
+void KissMeter::StartHeartBeat(float scale, float time, float delay) {
+  StopHeartBeat();
+  heartBeat_ = Tweens::Scale(HeartAnimationImage->transform(), scale, time)
+                   .SetEase(Ease::OutBounce)
+                   .SetLoops(-1, LoopType::Restart)
+                   .SetDelay(delay);
+}
+
+void KissMeter::StopHeartBeat() {
+  heartBeat_.Kill();
+  heartBeat_ = Tweener();
+}
+
+void KissMeter::HideHeartIcon() {
+  Debug::Log("Hide Heart Animation Started");
+  StopHeartBeat();
+  Ref<Image> icon = HeartAnimationImage;
+  Transform& t = icon->transform();
+  t.localScale = glm::vec3(1.0f);
+  Component* owner = owner_;
+  Tweens::Scale(t, kHideHeartPopScale, kHideHeartPopTime)
+      .SetEase(Ease::OutQuad)
+      .SetDelay(kHideHeartPopDelay)
+      .OnComplete(owner, [icon, owner] {
+        if (!icon) return;
+        Tweens::Scale(icon->transform(), 0.0f, kHideHeartShrinkTime).SetEase(Ease::OutQuad).OnComplete(owner, [icon] {
+          if (icon) icon->gameObject().SetActive(false);
+        });
+      });
+}
+
+}  // namespace vh

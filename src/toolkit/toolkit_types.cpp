@@ -1,0 +1,13 @@
+#include "toolkit/toolkit_types.h"
+
+#include "platform/core/reflection.h"
+#include "toolkit/vision_cone_watcher.h"
+
+namespace vh {
+
+void RegisterToolkitTypes() {
+  auto b = TypeRegistry::Get().Register<VisionConeWatcher>("VisionConeWatcher");
+  AddVisionConeMembers(b, [](VisionConeWatcher& w) -> VisionCone& { return w.cone; });
+}
+
+}  // namespace vh

@@ -1,0 +1,236 @@
+#pragma once
+// A watcher's vision cone: a flat coloured cone drawn on the floor, a target query, the detection and
+// no-target reactions, the three-second window that counts hits and the fail sequence.
+//
+// What a frame does (the controller calls these from its Update, in its own order):
+//   FindVisibleEnemies(): every collider on enemyMask within viewRadius of the head whose direction
+//     is strictly inside half of viewAngle from the head's forward axis (a full 3D angle) and has no
+//     obstacleMask collider in front of it is visible: onEnemyDetected is raised for it and it is
+//     logged. No visible target: onNoEnemyDetected. The scene binds the two events to a handler pair
+//     of the controller: (OnEnemyDetection, OnNoEnemyDetect) or (OnKissDetection, NoKissDetection).
+//   UpdateMesh(): rayCount + 1 rays from the head, tilted down by verticalAngle and turned by the
+//     head's yaw, cut by detectionMask colliders, become a fan of rayCount triangles in the head's
+//     local space on the watcher's own mesh. The mesh is kept and refilled: no allocation a frame.
+//
+// An accepted detection (CanbeDetect) closes detection for 1 s (MakeDetectableAgain), counts a hit
+// (PlayerHealth) and opens a three-second window at the first hit after a reset (later hits do not
+// extend it). The hit that brings the count to exactly 2 starts the fail 0.1 s later
+// (MomBehaviourOnEnemyDetection); the fail routine collapses the cone 1 s after that and opens the
+// fail screen. Timeline of a target that stays in view: first hit at 0, detection open again at 1 s,
+// second hit the frame after, fail start at about 1.1 s, fail screen at about 2.1 s.
+//
+// The cone is a piece a controller holds (FOVCustomize, BoyHangKiss, FOVkiss), or the whole of the
+// VisionConeWatcher component. Its delayed calls and routines are the controller's: the controller's
+// type registers the piece's handlers under their names with AddVisionConeMembers, and the scene
+// binds the events to them. Nothing it schedules is ever cancelled.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/events.h"
+#include "platform/core/layer_mask.h"
+#include "platform/core/reflection.h"
+#include "platform/core/runtime.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/image.h"
+#include "shell/level_complete_ui.h"
+#include "shell/level_fail_ui.h"
+
+namespace vh {
+
+class Collider;
+
+// The switches of the three watcher controllers. The defaults are the sneak level's watcher
+// (FOVCustomize).
+struct VisionConeStyle {
+  enum class Rearm : std::uint8_t {
+    Always,         // MakeDetectableAgain opens detection
+    OnlyWhileHeld,  // only if the host's kiss is held at that moment; otherwise it stays closed (BoyHangKiss)
+  };
+  enum class LookAround : std::uint8_t {
+    Speed,   // MomRotation's speed 0 on detection, 1 on the no-target reaction
+    Enable,  // OnEnemyDetection disables MomRotation, both no-target handlers enable it,
+             // OnKissDetection leaves it alone (FOVkiss)
+  };
+
+  bool drawsCone = true;               // false: the scene's mesh is shown as it is, only recoloured (FOVkiss)
+  bool enemyDetectionGated = true;     // OnEnemyDetection tests CanbeDetect (FOVkiss: accepts every call)
+  Rearm rearm = Rearm::Always;
+  LookAround lookAround = LookAround::Speed;
+  bool pausesSneakSound = true;        // the sneak controller's background sound on detection (BoyHangKiss: false)
+  bool enablesMomOnFail = true;        // the fail routine enables MomOnFail (FOVkiss: false)
+  bool stopsSneakFootsteps = true;     // the fail routine stops the sneak controller's footsteps (FOVkiss: false)
+  bool deactivatesAfterFail = false;   // the fail routine ends by switching the watcher's object off (FOVkiss)
+};
+
+// What the cone asks of, and tells, its controller.
+class VisionConeHost {
+ public:
+  virtual ~VisionConeHost() = default;
+  // For Rearm::OnlyWhileHeld: the kiss button is held now.
+  [[nodiscard]] virtual bool IsKissHeld() const { return false; }
+  // First thing of the fail start (BoyHangKiss releases the kiss and disables the heart image).
+  virtual void OnFailStart() {}
+  // In the fail routine after the fail screen and the sneak footsteps: pause the path followers.
+  virtual void OnFailScreenShown() {}
+  // After OnEnemyDetection's and OnNoEnemyDetect's reactions (FOVkiss couples its meter here).
+  virtual void AfterEnemyDetection() {}
+  virtual void AfterNoEnemyDetect() {}
+};
+
+class VisionCone {
+ public:
+  static constexpr float kDefaultViewRadius = 10.0f;  // world units
+  static constexpr float kDefaultViewAngle = 120.0f;  // degrees
+  static constexpr float kDefaultVerticalAngle = 45.0f;  // degrees
+  static constexpr int kDefaultRayCount = 50;
+  static constexpr float kAlarmTime = 3.0f;       // s, each accepted detection to its StopSound
+  static constexpr float kRearmTime = 1.0f;       // s, each accepted detection to MakeDetectableAgain
+  static constexpr float kWindowTime = 3.0f;      // s, first hit to the count's reset
+  static constexpr float kFailStartDelay = 0.1f;  // s, second hit to MomBehaviourOnEnemyDetection
+  static constexpr float kFailScreenDelay = 1.0f; // s, fail start to the fail screen
+  static constexpr int kFailingHits = 2;
+  static constexpr float kSetViewAngle = 40.0f;   // degrees, SetViewAngle()
+
+  // ---- settings, set in the scene ---------------------------------------------------------------
+  float viewRadius = kDefaultViewRadius;        // world units: ray reach and query radius
+  float viewAngle = kDefaultViewAngle;          // degrees, full horizontal opening
+  float verticalAngle = kDefaultVerticalAngle;  // degrees, downward tilt of the drawn rays
+  LayerMask enemyMask;      // candidate targets
+  LayerMask obstacleMask;   // block the line of sight to a target
+  LayerMask detectionMask;  // stop the drawn rays
+  Ref<Transform> head;      // origin of every ray and of the query; forward = the detection axis
+  int rayCount = kDefaultRayCount;  // angular steps of the drawn cone; below 1 nothing is drawn
+  Ref<Animator> Mom;        // triggers "OnDetection", "OnNoEnemyDetect", "RotateMom"
+  EventList onEnemyDetected;    // once a frame per visible target
+  EventList onNoEnemyDetected;  // every frame with no visible target
+  Ref<Material> fovMaterial;    // created ("Unlit/Color") at set-up when empty
+  Ref<LevelFailUI> levelFailUI;
+  Ref<Image> QuestionMark;      // over the watcher while it detects
+  Ref<LevelCompleteUI> levelCompleteUI;  // deactivated when the fail starts
+  Ref<Animator> MomRotation;    // the look-around turning
+  Ref<Animator> MomOnFail;      // disabled until the fail routine
+  Ref<AudioSource> AlarmSound;
+  Ref<AudioSource> LevelFailSound;
+  glm::vec4 DetectionColor{1.0f, 0.1f, 0.1f, 0.6f};  // RGBA 0..1, cone while detecting
+  glm::vec4 NormalColor{1.0f, 1.0f, 0.6f, 0.4f};     // RGBA 0..1, cone otherwise
+  bool CanbeDetect = true;
+
+  // ---- run-time state ---------------------------------------------------------------------------
+  std::vector<Ref<Transform>> visibleEnemies;  // found by the last query
+  int PlayerHealth = 0;       // accepted hits in the current window (a count of hits, not a life)
+  bool IsDetected = false;    // from an accepted detection to the next no-target reaction
+  bool IsAlarmSoundPlaying = false;
+
+  VisionConeStyle style;
+
+  void Bind(Component& owner, VisionConeHost* host = nullptr) {
+    owner_ = &owner;
+    host_ = host;
+  }
+
+  // Set-up, when the watcher is first enabled: the mesh holder and renderer of the owner's object,
+  // the renderer enabled, fovMaterial (created when empty) on the renderer, the cone's mesh.
+  void SetUp();
+  // The standard frame: FindVisibleEnemies, then UpdateMesh.
+  void Tick() {
+    FindVisibleEnemies();
+    UpdateMesh();
+  }
+
+  void FindVisibleEnemies();
+  void UpdateMesh();
+  // Direction of one drawn ray; without angleIsGlobal the head's yaw is added to the horizontal angle.
+  [[nodiscard]] glm::vec3 DirFromAngle(float angleInDegrees, float verticalAngleInDegrees, bool angleIsGlobal) const;
+
+  // ---- handlers ---------------------------------------------------------------------------------
+  void OnEnemyDetection();
+  void OnKissDetection();
+  void OnNoEnemyDetect();
+  void NoKissDetection();
+  void StopSound();
+  void MakeDetectableAgain();
+  void StartHealthResetProcess();
+  void MomBehaviourOnEnemyDetection();
+  void LevelFailDialogue();
+  void AgainCheckDetection();
+  void SetViewAngle() { viewAngle = kSetViewAngle; }
+
+  // The trigger-volume variant (FOVkiss): the watcher's own trigger reports an entering collider.
+  void OnTriggerEnter(Collider& other);
+
+  // The cone's mesh (after SetUp), for tests and tools.
+  [[nodiscard]] const Mesh* mesh() const { return mesh_; }
+  [[nodiscard]] bool healthResetRunning() const { return !resetRoutine_.IsNull(); }
+
+ private:
+  enum class Via : std::uint8_t { Enemy, Kiss };
+  void DetectionReaction(Via via);
+  void NoTargetReaction(Via via);
+  Routine HealthReset();
+  Routine FailRoutine();
+
+  Component* owner_ = nullptr;
+  VisionConeHost* host_ = nullptr;
+  Ref<MeshFilter> meshFilter_;
+  Ref<MeshRenderer> renderer_;
+  Mesh* mesh_ = nullptr;  // the filter's own mesh, refilled every frame
+  RoutineHandle resetRoutine_;
+  bool badRayCountReported_ = false;
+  // Reused every frame, so that the query and the rebuild allocate nothing once grown.
+  std::vector<Collider*> candidates_;
+  std::vector<glm::vec3> vertices_;
+  std::vector<int> triangles_;
+};
+
+// Registers every field and handler of the cone on a controller type, reaching the piece through
+// `cone` (Host& -> VisionCone&), so that `BoyHangKiss.viewAngle` and `call BoyHangKiss.SetViewAngle`
+// work. The delayed calls the cone schedules go through these handler names.
+template <class Host, class Access>
+void AddVisionConeMembers(TypeBuilder<Host>& b, Access cone) {
+  b.Field("viewRadius", [cone](Host& h) -> float& { return cone(h).viewRadius; })
+      .Field("viewAngle", [cone](Host& h) -> float& { return cone(h).viewAngle; })
+      .Field("verticalAngle", [cone](Host& h) -> float& { return cone(h).verticalAngle; })
+      .Field("enemyMask", [cone](Host& h) -> LayerMask& { return cone(h).enemyMask; })
+      .Field("obstacleMask", [cone](Host& h) -> LayerMask& { return cone(h).obstacleMask; })
+      .Field("detectionMask", [cone](Host& h) -> LayerMask& { return cone(h).detectionMask; })
+      .Field("head", [cone](Host& h) -> Ref<Transform>& { return cone(h).head; })
+      .Field("rayCount", [cone](Host& h) -> int& { return cone(h).rayCount; })
+      .Field("Mom", [cone](Host& h) -> Ref<Animator>& { return cone(h).Mom; })
+      .Field("onEnemyDetected", [cone](Host& h) -> EventList& { return cone(h).onEnemyDetected; })
+      .Field("onNoEnemyDetected", [cone](Host& h) -> EventList& { return cone(h).onNoEnemyDetected; })
+      .Field("fovMaterial", [cone](Host& h) -> Ref<Material>& { return cone(h).fovMaterial; })
+      .Field("levelFailUI", [cone](Host& h) -> Ref<LevelFailUI>& { return cone(h).levelFailUI; })
+      .Field("QuestionMark", [cone](Host& h) -> Ref<Image>& { return cone(h).QuestionMark; })
+      .Field("levelCompleteUI", [cone](Host& h) -> Ref<LevelCompleteUI>& { return cone(h).levelCompleteUI; })
+      .Field("MomRotation", [cone](Host& h) -> Ref<Animator>& { return cone(h).MomRotation; })
+      .Field("MomOnFail", [cone](Host& h) -> Ref<Animator>& { return cone(h).MomOnFail; })
+      .Field("AlarmSound", [cone](Host& h) -> Ref<AudioSource>& { return cone(h).AlarmSound; })
+      .Field("LevelFailSound", [cone](Host& h) -> Ref<AudioSource>& { return cone(h).LevelFailSound; })
+      .Field("DetectionColor", [cone](Host& h) -> glm::vec4& { return cone(h).DetectionColor; })
+      .Field("NormalColor", [cone](Host& h) -> glm::vec4& { return cone(h).NormalColor; })
+      .Field("CanbeDetect", [cone](Host& h) -> bool& { return cone(h).CanbeDetect; })
+      .Field("visibleEnemies", [cone](Host& h) -> std::vector<Ref<Transform>>& { return cone(h).visibleEnemies; })
+      .Field("PlayerHealth", [cone](Host& h) -> int& { return cone(h).PlayerHealth; })
+      .Field("IsDetected", [cone](Host& h) -> bool& { return cone(h).IsDetected; })
+      .Field("IsAlarmSoundPlaying", [cone](Host& h) -> bool& { return cone(h).IsAlarmSoundPlaying; })
+      .HandlerFn("FindVisibleEnemies", [cone](Host& h) { cone(h).FindVisibleEnemies(); })
+      .HandlerFn("UpdateMesh", [cone](Host& h) { cone(h).UpdateMesh(); })
+      .HandlerFn("OnEnemyDetection", [cone](Host& h) { cone(h).OnEnemyDetection(); })
+      .HandlerFn("OnKissDetection", [cone](Host& h) { cone(h).OnKissDetection(); })
+      .HandlerFn("OnNoEnemyDetect", [cone](Host& h) { cone(h).OnNoEnemyDetect(); })
+      .HandlerFn("NoKissDetection", [cone](Host& h) { cone(h).NoKissDetection(); })
+      .HandlerFn("StopSound", [cone](Host& h) { cone(h).StopSound(); })
+      .HandlerFn("MakeDetectableAgain", [cone](Host& h) { cone(h).MakeDetectableAgain(); })
+      .HandlerFn("StartHealthResetProcess", [cone](Host& h) { cone(h).StartHealthResetProcess(); })
+      .HandlerFn("MomBehaviourOnEnemyDetection", [cone](Host& h) { cone(h).MomBehaviourOnEnemyDetection(); })
+      .HandlerFn("LevelFailDialogue", [cone](Host& h) { cone(h).LevelFailDialogue(); })
+      .HandlerFn("AgainCheckDetection", [cone](Host& h) { cone(h).AgainCheckDetection(); })
+      .HandlerFn("SetViewAngle", [cone](Host& h) { cone(h).SetViewAngle(); });
+}
+
+}  // namespace vh
