@@ -5,15 +5,21 @@
 namespace vh {
 
 void EventList::Invoke() {
-  // Copies: a handler may change the list (a button rebinding itself).
-  std::vector<EventBinding> bindings = bindings_;
-  for (const auto& b : bindings) {
-    Component* target = b.target.get();
+  // By index over the bindings as they were at the start: a handler may add bindings (they wait for
+  // the next raise) or clear the list (the rest are skipped). No copy, so a raise allocates nothing.
+  const std::size_t n = bindings_.size();
+  for (std::size_t i = 0; i < n && i < bindings_.size(); ++i) {
+    Component* target = bindings_[i].target.get();
     if (!target) continue;
-    Guarded(target->type().name + "." + b.handler->name, [&] { b.handler->call(*target, b.arg); });
+    const HandlerInfo* handler = bindings_[i].handler;
+    const HandlerArg& arg = bindings_[i].arg;
+    Guarded(target->type().name, handler->name, [&] { handler->call(*target, arg); });
   }
-  auto listeners = listeners_;
-  for (auto& [key, fn] : listeners) Guarded("an event listener", fn);
+  const std::size_t m = listeners_.size();
+  for (std::size_t i = 0; i < m && i < listeners_.size(); ++i) {
+    auto fn = listeners_[i].second;  // the listener may remove itself while it runs
+    Guarded("an event listener", fn);
+  }
 }
 
 void EventList::AddBinding(Component& target, const HandlerInfo& handler, HandlerArg arg) {

@@ -17,4 +17,14 @@ void Guarded(std::string_view what, F&& f) {
   }
 }
 
+// The same for "Type.Handler", without building the name unless something goes wrong.
+template <class F>
+void Guarded(std::string_view type, std::string_view member, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Debug::LogErrorf("{} in {}.{}", e.what(), type, member);
+  }
+}
+
 }  // namespace vh

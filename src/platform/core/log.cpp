@@ -1,6 +1,7 @@
 #include "platform/core/log.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace vh {
 
@@ -17,7 +18,9 @@ void LogSink::Write(LogLevel level, std::string_view text) {
   }
   if (file_.is_open()) {
     const char* tag = level == LogLevel::Error ? "E" : level == LogLevel::Warning ? "W" : "I";
-    file_ << fmt::format("{:.3f} {} {}\n", t, tag, text);
+    fmt::memory_buffer line;  // on the stack for ordinary lines: writing the file allocates nothing
+    fmt::format_to(std::back_inserter(line), "{:.3f} {} {}\n", t, tag, text);
+    file_.write(line.data(), static_cast<std::streamsize>(line.size()));
     file_.flush();
   }
   lines_.push_back(LogLine{level, t, std::string(text)});

@@ -38,7 +38,7 @@ void Runtime::Step(double dt) {
   if (dt < 0) dt = 0;
   ++clock_.frameCount;
   clock_.deltaTime = dt;
-  for (auto& s : subsystems_) Guarded("a subsystem", [&] { s->OnFrameBegin(); });
+  for (std::size_t i = 0; i < subsystems_.size(); ++i) Guarded("a subsystem", [&] { subsystems_[i]->OnFrameBegin(); });
   RunStarts();
 
   clock_.fixedAccumulator += std::min(dt, Clock::kMaxCatchUp);
@@ -49,7 +49,7 @@ void Runtime::Step(double dt) {
     ++clock_.fixedStepCount;
     clock_.fixedTime = static_cast<double>(clock_.fixedStepCount) * Clock::kFixedStep;
     RunPass(&Component::FixedUpdate, "FixedUpdate");
-    for (auto& s : subsystems_) Guarded("a subsystem's fixed step", [&] { s->OnFixedStep(); });
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) Guarded("a subsystem's fixed step", [&] { subsystems_[i]->OnFixedStep(); });
     clock_.inFixedStep = false;
   }
 
@@ -58,7 +58,7 @@ void Runtime::Step(double dt) {
   scheduler_.RunDue();
   tweens_.Update();
   RunPass(&Component::LateUpdate, "LateUpdate");
-  for (auto& s : subsystems_) Guarded("a subsystem", [&] { s->OnFrameEnd(); });
+  for (std::size_t i = 0; i < subsystems_.size(); ++i) Guarded("a subsystem", [&] { subsystems_[i]->OnFrameEnd(); });
   ProcessDestroys();
   if (loadPending_) {
     loadPending_ = false;
@@ -78,7 +78,7 @@ void Runtime::RunStarts() {
       c->startQueued_ = false;
       if (c->started_ || !c->isActiveAndEnabled() || c->IsDestroyRequested()) continue;
       c->started_ = true;
-      Guarded(c->type().name + ".Start", [&] { c->Start(); });
+      Guarded(c->type().name, "Start", [&] { c->Start(); });
     }
   }
 }
@@ -88,7 +88,7 @@ void Runtime::RunPass(void (Component::*callback)(), const char* what) {
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
-    Guarded(what, [&] { (c->*callback)(); });
+    Guarded(c->type().name, what, [&] { (c->*callback)(); });
   }
 }
 
@@ -153,7 +153,7 @@ void Runtime::OnComponentAttached(Component& c) {
   if (!go.activeInHierarchy_) return;
   // Added to an active object: Awake and OnEnable at once.
   c.awoken_ = true;
-  Guarded(c.type().name + ".Awake", [&] { c.Awake(); });
+  Guarded(c.type().name, "Awake", [&] { c.Awake(); });
   OnComponentEnabledChanged(c);
 }
 
@@ -161,7 +161,7 @@ void Runtime::OnComponentEnabledChanged(Component& c) {
   bool shouldBeEnabled = c.enabled_ && c.gameObject().activeInHierarchy_ && !c.IsDestroyRequested();
   if (shouldBeEnabled && !c.enabledCalled_) {
     c.enabledCalled_ = true;
-    Guarded(c.type().name + ".OnEnable", [&] { c.OnEnable(); });
+    Guarded(c.type().name, "OnEnable", [&] { c.OnEnable(); });
     if (!c.started_ && !c.startQueued_) {
       c.startQueued_ = true;
       startQueue_.push_back(c.handle());
@@ -169,7 +169,7 @@ void Runtime::OnComponentEnabledChanged(Component& c) {
   } else if (!shouldBeEnabled && c.enabledCalled_) {
     c.enabledCalled_ = false;
     scheduler_.StopAllOf(c);
-    Guarded(c.type().name + ".OnDisable", [&] { c.OnDisable(); });
+    Guarded(c.type().name, "OnDisable", [&] { c.OnDisable(); });
   }
 }
 
@@ -189,7 +189,7 @@ void Runtime::Activate(GameObject& go) {
     Component& c = *go.components_[i];
     if (!c.awoken_) {
       c.awoken_ = true;
-      Guarded(c.type().name + ".Awake", [&] { c.Awake(); });
+      Guarded(c.type().name, "Awake", [&] { c.Awake(); });
     }
     OnComponentEnabledChanged(c);
   }
@@ -264,7 +264,7 @@ void Runtime::DestroyNow(GameObject& go) {
 void Runtime::CallOnDestroy(GameObject& go) {
   for (auto& c : go.components_) {
     scheduler_.StopAllOf(*c);
-    if (c->awoken_) Guarded(c->type().name + ".OnDestroy", [&] { c->OnDestroy(); });
+    if (c->awoken_) Guarded(c->type().name, "OnDestroy", [&] { c->OnDestroy(); });
   }
   for (Transform* child : std::vector<Transform*>(go.transform().children())) CallOnDestroy(child->gameObject());
 }
@@ -274,7 +274,7 @@ void Runtime::DestroyComponentNow(Component& c) {
   c.destroyRequested_ = true;
   OnComponentEnabledChanged(c);
   scheduler_.StopAllOf(c);
-  if (c.awoken_) Guarded(c.type().name + ".OnDestroy", [&] { c.OnDestroy(); });
+  if (c.awoken_) Guarded(c.type().name, "OnDestroy", [&] { c.OnDestroy(); });
   components_[c.listIndex_] = nullptr;
   auto& list = c.gameObject().components_;
   std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
@@ -353,7 +353,7 @@ void Runtime::LoadSceneNow(std::string_view name) {
 }
 
 void Runtime::DoLoadScene(const std::string& name) {
-  for (auto& s : subsystems_) Guarded("a subsystem", [&] { s->OnSceneUnloading(); });
+  for (std::size_t i = 0; i < subsystems_.size(); ++i) Guarded("a subsystem", [&] { subsystems_[i]->OnSceneUnloading(); });
   for (GameObject* r : std::vector<GameObject*>(roots_))
     if (!r->persistent_ && Object::Resolve(r->handle())) DestroyNow(*r);
   ProcessDestroys();
@@ -367,7 +367,7 @@ void Runtime::DoLoadScene(const std::string& name) {
     // Content is validated at start-up, so this is a programming error, not a player-facing one.
     Debug::LogErrorf("Scene '{}' failed to load: {}", name, e.what());
   }
-  for (auto& s : subsystems_) Guarded("a subsystem", [&] { s->OnSceneLoaded(); });
+  for (std::size_t i = 0; i < subsystems_.size(); ++i) Guarded("a subsystem", [&] { subsystems_[i]->OnSceneLoaded(); });
 }
 
 // ---- engine-style statics ---------------------------------------------------------------------------

@@ -11,7 +11,7 @@ void FloatEventList::Invoke(float value) {
     Component* target = b.binding.target.get();
     if (!target) continue;
     HandlerArg arg = b.dynamic ? HandlerArg(value) : b.binding.arg;
-    Guarded(target->type().name + "." + b.binding.handler->name, [&] { b.binding.handler->call(*target, arg); });
+    Guarded(target->type().name, b.binding.handler->name, [&] { b.binding.handler->call(*target, arg); });
   }
   auto listeners = listeners_;
   for (auto& listener : listeners) {
