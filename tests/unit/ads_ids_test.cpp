@@ -1,0 +1,150 @@
+// Ad-unit id lists: what AssignIds keeps, the authoring tools' classification and names, and the
+// content tool that writes a unit's ids into its scene file without touching anything else.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ads/ad_id_list.h"
+#include "ads/admob_banner_ads.h"
+#include "ads/admob_full_screen_ads.h"
+#include "ads/max_banner_ads.h"
+#include "ads/max_full_screen_ads.h"
+#include "ads_fixture.h"
+#include "ads/ad_ids_import.h"
+
+namespace vh::test {
+namespace {
+
+using namespace VelmoraPlugin;
+
+const char* kIdFile =
+    "a1b2c3d4e5f60718\n"                                   // 16: a MAX id
+    "ca-app-pub-1234567890123456/1234567890\n"             // 38 with "ca-app-pub": an AdMob id
+    "xa-app-pub-1234567890123456/1234567890\n"             // 38 without it
+    "   \n"                                                // blank
+    "  ffffeeeeddddcccc  \r\n"                             // trailing spaces (and a CRLF)
+    "0123456789abcde\n";                                   // 15
+
+TEST(AdIdsTest, AssignIdsKeepsMaxAndAdMobIdsTrimmedInFileOrder) {
+  auto lines = ParseAdIdLines(kIdFile);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].trimmed, "a1b2c3d4e5f60718");
+  EXPECT_EQ(lines[1].trimmed, "ca-app-pub-1234567890123456/1234567890");
+  EXPECT_EQ(lines[2].trimmed, "ffffeeeeddddcccc");
+  EXPECT_EQ(lines[2].asRead, "  ffffeeeeddddcccc  ") << "printed as read";
+}
+
+class AdAuthoringTest : public AdsFixture {};
+
+TEST_F(AdAuthoringTest, AssignIdsReplacesTheListAndOnValidateOnlyFillsAnEmptyOne) {
+  Boot();
+  content_.Write("ids.txt", kIdFile);
+  auto& unit = AddUnit<MaxInterstitialHi>({"old0000000000001"});
+  unit.idsPath = (content_.path() / "ids.txt").string();
+  unit.OnValidate();
+  EXPECT_EQ(unit.adIds, (std::vector<std::string>{"old0000000000001"})) << "a filled list is left alone";
+  unit.AssignIds();
+  EXPECT_EQ(unit.adIds.size(), 3u);
+  EXPECT_EQ(Logged("Banner ID Added To List :   ffffeeeeddddcccc  "), 1u);
+  unit.adIds.clear();
+  unit.enableThisAd = false;
+  unit.OnValidate();
+  EXPECT_TRUE(unit.adIds.empty()) << "a disabled unit is not filled";
+}
+
+struct StampCase {
+  const char* type;
+  const char* objectName;
+};
+
+TEST_F(AdAuthoringTest, UpdateScriptStampsTheClassificationAndNamesTheObject) {
+  const StampCase cases[] = {
+      {"AdMobAppOpenHi", "Admob_Splash_Hi"},          {"AdMobAppOpenLo", "Admob_Splash_Lo"},
+      {"AdmobInterstitialHi", "Admob_Interstitial_Hi"}, {"AdMobInterstitialLo", "Admob_Interstitial_Lo"},
+      {"AdMobRewardedHi", "Admob_RewardedVideo_Hi"},  {"AdMobRewardedLo", "Admob_RewardedVideo_Lo"},
+      {"MaxAppOpenHi", "AppLovinMax_Splash_Hi"},      {"MaxAppOpenLo", "AppLovinMax_Splash_Lo"},
+      {"MaxInterstitialHi", "AppLovinMax_Interstitial_Hi"}, {"MaxInterstitialLo", "AppLovinMax_Interstitial_Lo"},
+      {"MaxRewardedHi", "AppLovinMax_RewardedVideo_Hi"}, {"MaxRewardedLo", "AppLovinMax_RewardedVideo_Lo"},
+      {"AdmobBanner", "Admob_Banner"},                {"AdMobMRec", "Admob_MREC"},
+      {"MaxBanner", "AppLovinMax_Banner"},            {"MaxMRec", "AppLovinMax_MREC"},
+  };
+  Boot();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    GameObject& go = rt->CreateObject("Unit");
+    auto* unit = static_cast<AbstractAd*>(go.AddComponent(*TypeRegistry::Get().Find(c.type)));
+    ASSERT_NE(unit, nullptr);
+    // Content may have stored anything; the authoring tool puts the class's values back.
+    unit->mediationNetwork = MediationNetwork::AppLovinMax;
+    unit->adType = AdType::Other;
+    unit->adPriority = AdPriority::None;
+    unit->enableThisAd = false;
+    unit->UpdateScript();
+    EXPECT_EQ(go.name, "Unit") << "a disabled unit is left as it is";
+    unit->enableThisAd = true;
+    unit->UpdateScript();
+    EXPECT_EQ(go.name, c.objectName);
+  }
+}
+
+const char* kScene = R"(// A scene with comments that must survive.
+{
+  "objects": [
+    {
+      "name": "HybridAdManager",
+      "components": [ { "type": "HybridAdManager", "allAds": ["HybridAdManager/AppLovinMax_Banner"] } ],
+      "children": [
+        { "name": "AppLovinMax_Banner", "components": [ { "type": "MaxBanner", /* keep */ "adIds": ["e000000000000001"] } ] },
+        { "name": "Admob_MREC", "components": [ { "type": "AdMobMRec" } ] }
+      ]
+    },
+    { "name": "Elsewhere", "children": [ { "name": "Admob_MREC", "components": [ { "type": "AdMobMRec" } ] } ] }
+  ]
+})";
+
+TEST(AdIdsTest, ReplacingAUnitsIdsChangesOnlyThatValue) {
+  std::vector<std::string> ids{"a1b2c3d4e5f60718", "ffffeeeeddddcccc"};
+  std::string edited = ReplaceAdIdsInText(kScene, "/objects/0/children/0/components/0", ids);
+  std::string old = R"(["e000000000000001"])";
+  std::string now = R"(["a1b2c3d4e5f60718", "ffffeeeeddddcccc"])";
+  std::string expected = kScene;
+  expected.replace(expected.find(old), old.size(), now);
+  EXPECT_EQ(edited, expected);
+
+  // A unit without the field gets it, after its last field.
+  std::string added = ReplaceAdIdsInText(kScene, "/objects/0/children/1/components/0", ids);
+  EXPECT_NE(added.find(R"({ "type": "AdMobMRec", "adIds": ["a1b2c3d4e5f60718", "ffffeeeeddddcccc"] })"), std::string::npos);
+  EXPECT_NE(added.find("/* keep */"), std::string::npos);
+
+  EXPECT_THROW(ReplaceAdIdsInText(kScene, "/objects/5/components/0", ids), std::runtime_error);
+}
+
+TEST(AdIdsTest, ImportFindsTheOneUnitByNameOrPathAndRefusesAmbiguity) {
+  RegisterAllTypes();
+  TempDir content;
+  content.Write("project.json", R"({ "scenes": ["Ads"] })");
+  content.Write("scenes/Ads.json", kScene);
+  content.Write("ids.txt", kIdFile);
+  std::ostringstream log;
+
+  auto r = ImportAdIds(content.path(), content.path() / "ids.txt", "AppLovinMax_Banner", log);
+  ASSERT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(r.ids, 3u);
+  EXPECT_NE(log.str().find("Banner ID Added To List : a1b2c3d4e5f60718"), std::string::npos);
+  std::string text = ReadFile((content.path() / "scenes/Ads.json").string());
+  EXPECT_NE(text.find("// A scene with comments that must survive."), std::string::npos);
+  auto json = ParseJsonWithComments(text, "Ads.json");
+  EXPECT_EQ(json["objects"][0]["children"][0]["components"][0]["adIds"].size(), 3u);
+
+  auto ambiguous = ImportAdIds(content.path(), content.path() / "ids.txt", "Admob_MREC", log);
+  EXPECT_EQ(ambiguous.exitCode, 2);
+  EXPECT_NE(ambiguous.message.find("more than one"), std::string::npos);
+  auto byPath = ImportAdIds(content.path(), content.path() / "ids.txt", "Elsewhere/Admob_MREC", log);
+  EXPECT_EQ(byPath.exitCode, 0) << byPath.message;
+  EXPECT_EQ(byPath.place, "/objects/1/children/0/components/0");
+  EXPECT_EQ(ImportAdIds(content.path(), content.path() / "ids.txt", "HybridAdManager", log).exitCode, 2)
+      << "an object without an ad unit is not a target";
+}
+
+}  // namespace
+}  // namespace vh::test

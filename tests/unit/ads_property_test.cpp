@@ -1,0 +1,199 @@
+// Seeded random runs of the whole plugin on the simulated networks: random outcomes, latencies and
+// times on screen per id, random remote switches and reward order, and a random stream of show
+// requests, banner requests, closes, rewards, connectivity and app-state changes. After every frame:
+//   - a reward callback ran at most once, and only in a frame in which a network delivered a reward
+//     (never more callbacks than rewards);
+//   - no unit has two load requests waiting for an answer;
+//   - nothing failed inside a callback (a caught exception is logged at error level).
+// A failure prints the seed; rerun one seed by setting kOnlySeed.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "ads/admob_banner_ads.h"
+#include "ads/admob_full_screen_ads.h"
+#include "ads/hybrid_ad_manager.h"
+#include "ads/max_banner_ads.h"
+#include "ads/max_full_screen_ads.h"
+#include "ads_fixture.h"
+#include "platform/device/device.h"
+#include "platform/sim/ad_networks.h"
+#include "services/remote_config.h"
+
+namespace vh::test {
+namespace {
+
+using namespace VelmoraPlugin;
+
+constexpr int kSequences = 1500;
+constexpr int kActions = 45;      // each advances at most 1 s, so no request reaches the 60 s give-up
+constexpr double kStep = 0.1;     // s a frame
+constexpr int kOnlySeed = -1;
+
+struct Dice {
+  std::mt19937 rng;
+  explicit Dice(unsigned seed) : rng(seed) {}
+  int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+  double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+  bool Chance(double p) { return Real(0, 1) < p; }
+  template <class T>
+  const T& Pick(const std::vector<T>& v) {
+    return v[static_cast<std::size_t>(Int(0, static_cast<int>(v.size()) - 1))];
+  }
+};
+
+std::string Id(bool admob, int unit, int k) {
+  char buf[64];
+  if (admob) std::snprintf(buf, sizeof buf, "ca-app-pub-5000000000000001/%04d%06d", unit, k);
+  else std::snprintf(buf, sizeof buf, "%08d%08d", unit, k);
+  return buf;
+}
+
+template <class T>
+AbstractAd& Add(Runtime& rt, HybridAdManager& m, bool admob, int index, Dice& r) {
+  GameObject& go = rt.CreateObject(TypeRegistry::Get().Of<T>().name, &m.transform());
+  T* unit = go.AddComponent<T>();
+  int ids = r.Int(1, 3);
+  for (int k = 0; k < ids; ++k) unit->adIds.push_back(Id(admob, index, k));
+  m.allAds.emplace_back(unit);
+  return *unit;
+}
+
+void SetSwitch(RemoteConfig& rc, const char* key, bool on) {
+  rc._remoteConfigValues[key] = sdk::ConfigValue(on ? "true" : "false", sdk::ValueSource::RemoteValue);
+}
+
+TEST(AdPropertyTest, RandomRunsPayEachEarnedRewardAtMostOnceAndNeverDoubleLoad) {
+  LogSink::Get().SetEchoToStderr(false);
+  RegisterAllTypes();
+  TempDir dir;
+  dir.Write("project.json", R"({ "scenes": ["Ads"] })");
+  dir.Write("scenes/Ads.json", R"({ "objects": [] })");
+  dir.Write("settings.json", ReadFile(std::string(VH_CONTENT_DIR) + "/settings.json"));
+  auto content = LoadGameContent(dir.path());
+  const std::vector<const char*> allowedErrors = {"ID's List Is Empty"};
+
+  for (int seed = 0; seed < kSequences; ++seed) {
+    if (kOnlySeed >= 0 && seed != kOnlySeed) continue;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Dice r(static_cast<unsigned>(seed));
+    Runtime rt(RuntimeConfig{dir.path() / "data", static_cast<std::uint64_t>(seed)}, content);
+    rt.AddSubsystem(std::make_unique<Device>(rt));
+    sim::AttachAdNetworkSimulations(rt);
+    rt.LoadSceneNow("Ads");
+    auto* hub = sim::AdNetworkHub::Find(rt);
+    auto config = hub->config();
+    config.rewardFirst = r.Chance(0.5);
+    config.max.initSucceeds = r.Chance(0.9);
+    config.admob.expiryInterstitial = config.admob.expiryRewarded = r.Real(5, 40);
+    config.max.expiryInterstitial = config.max.expiryRewarded = r.Real(5, 40);
+    hub->SetConfig(config);
+
+    RemoteConfig& rc = RemoteConfig::Instance();
+    rc._isConfigFetched = true;
+    for (const char* key : {"Show_Ads", "Enable_Extra_Ads_Android", "Use_AppOpen_MultiAdUnit", "Use_Interstital_MultiAdUnit",
+                            "Use_Interstitial_MultiAdUnit", "Use_Rewarded_MultiAdUnit"})
+      SetSwitch(rc, key, r.Chance(0.8));
+
+    GameObject& managerObject = rt.CreateObject("HybridAdManager");
+    auto& m = *managerObject.AddComponent<HybridAdManager>();
+    std::vector<AbstractAd*> units;
+    int n = 0;
+    units.push_back(&Add<AdMobAppOpenHi>(rt, m, true, n++, r));
+    units.push_back(&Add<AdMobAppOpenLo>(rt, m, true, n++, r));
+    units.push_back(&Add<AdmobInterstitialHi>(rt, m, true, n++, r));
+    units.push_back(&Add<AdMobInterstitialLo>(rt, m, true, n++, r));
+    units.push_back(&Add<AdMobRewardedHi>(rt, m, true, n++, r));
+    units.push_back(&Add<AdMobRewardedLo>(rt, m, true, n++, r));
+    units.push_back(&Add<MaxAppOpenHi>(rt, m, false, n++, r));
+    units.push_back(&Add<MaxAppOpenLo>(rt, m, false, n++, r));
+    units.push_back(&Add<MaxInterstitialHi>(rt, m, false, n++, r));
+    units.push_back(&Add<MaxInterstitialLo>(rt, m, false, n++, r));
+    units.push_back(&Add<MaxRewardedHi>(rt, m, false, n++, r));
+    units.push_back(&Add<MaxRewardedLo>(rt, m, false, n++, r));
+    units.push_back(&Add<AdmobBanner>(rt, m, true, n++, r));
+    units.push_back(&Add<AdMobMRec>(rt, m, true, n++, r));
+    units.push_back(&Add<MaxBanner>(rt, m, false, n++, r));
+    units.push_back(&Add<MaxMRec>(rt, m, false, n++, r));
+    std::shuffle(m.allAds.begin(), m.allAds.end(), r.rng);  // which unit wins a tier varies too
+
+    // Random outcomes for every id.
+    const std::vector<std::string> loads = {"fill", "fill", "fill", "nofill", "error", "noanswer"};
+    const std::vector<std::string> shows = {"watch", "watch", "closeearly", "displayfail"};
+    for (AbstractAd* u : units)
+      for (const auto& id : u->adIds)
+        for (int k = 0; k < 12; ++k) {
+          std::vector<std::string> load{r.Pick(loads) + "@" + std::to_string(r.Real(0, 3)),
+                                        "revenue=" + std::string(r.Chance(0.2) ? "-1" : "0.001")};
+          std::vector<std::string> show{r.Pick(shows) + "@" + std::to_string(r.Real(0.2, 6))};
+          hub->outcomes().Queue(id, sim::ParseAdOutcomes(load)[0]);
+          hub->outcomes().Queue(id, sim::ParseAdOutcomes(show)[0]);
+        }
+
+    std::vector<int> runs;  // per ShowRewarded: how often its callback ran
+    std::uint64_t delivered = 0;
+    int callbacksThisFrame = 0;
+    std::uint64_t logMark = LogSink::Get().NextIndex();
+    auto check = [&] {
+      std::uint64_t now = hub->rewardsDelivered();
+      ASSERT_LE(static_cast<std::uint64_t>(callbacksThisFrame), now - delivered)
+          << "a reward callback ran without a reward in this frame";
+      delivered = now;
+      callbacksThisFrame = 0;
+      for (int k = 0; k < static_cast<int>(runs.size()); ++k) ASSERT_LE(runs[k], 1) << "callback " << k << " ran twice";
+      for (AbstractAd* u : units) {
+        int awaiting = 0;
+        for (const auto& id : u->adIds) awaiting += hub->LoadsAwaitingAnswer(id);
+        if (auto* f = dynamic_cast<AdMobFullScreenAd*>(u)) awaiting += hub->LoadsAwaitingAnswer(f->TestID());
+        ASSERT_LE(awaiting, 1) << u->type().name << " has two loads in flight";
+      }
+    };
+    auto advance = [&](double seconds) {
+      for (double t = 0; t < seconds; t += kStep) {
+        rt.Step(kStep);
+        check();
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+    };
+
+    advance(r.Real(0, 6));
+    for (int a = 0; a < kActions && !::testing::Test::HasFatalFailure(); ++a) {
+      switch (r.Int(0, 11)) {
+        case 0: m.ShowInterstitial(); break;
+        case 1:
+        case 2: {
+          int k = static_cast<int>(runs.size());
+          runs.push_back(0);
+          m.ShowRewarded([&runs, &callbacksThisFrame, k] {
+            ++runs[static_cast<std::size_t>(k)];
+            ++callbacksThisFrame;
+          });
+          break;
+        }
+        case 3: m.ShowSplash(); break;
+        case 4: m.HandleBanner(static_cast<BannerFunctionToExecute>(r.Int(0, 2))); break;
+        case 5: m.HandleMRec(static_cast<BannerFunctionToExecute>(r.Int(0, 2))); break;
+        case 6: Device::Current().SetAppPaused(!Device::Current().appPaused()); break;
+        case 7:
+          Device::Current().SetReachability(r.Chance(0.7) ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                          : NetworkReachability::NotReachable);
+          break;
+        case 8: hub->CloseOnScreen(); break;
+        case 9: hub->EarnRewardOnScreen(); break;
+        case 10: units[static_cast<std::size_t>(r.Int(0, static_cast<int>(units.size()) - 1))]->LoadAd(); break;
+        case 11: SetSwitch(rc, "Use_Rewarded_MultiAdUnit", r.Chance(0.5)); break;
+      }
+      advance(r.Real(0, 1));
+    }
+    LogSink::Get().ForEachSince(logMark, [&](const LogLine& l) {
+      if (l.level != LogLevel::Error) return;
+      bool allowed = false;
+      for (const char* a : allowedErrors) allowed |= l.text.find(a) != std::string::npos;
+      EXPECT_TRUE(allowed) << l.text;
+    });
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+}  // namespace
+}  // namespace vh::test
