@@ -2,10 +2,30 @@
 
 #include <cstdlib>
 
+#include "ads/ads_report.h"
+#include "ads/ads_types.h"
 #include "ads/internet_checker.h"
 #include "app/common/example_components.h"
+#include "app/common/store_subsystem.h"
+#include "app/common/example_ui_components.h"
+#include "levels/level_types.h"
+#include "platform/animation/animation_types.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/audio_types.h"
 #include "platform/core/core_types.h"
 #include "platform/device/device.h"
+#include "platform/sim/ad_networks.h"
+#include "platform/sim/firebase_sim.h"
+#include "platform/sim/solar_engine_sim.h"
+#include "platform/input/input.h"
+#include "platform/path/path_types.h"
+#include "platform/physics/physics_types.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/render_types.h"
+#include "platform/ui/ui_types.h"
+#include "services/services_types.h"
+#include "shell/shell_types.h"
+#include "toolkit/toolkit_types.h"
 
 #ifndef VH_CONTENT_DIR
 #define VH_CONTENT_DIR "content"
@@ -18,6 +38,18 @@ void RegisterAllTypes() {
   RegisterExampleComponents();
   VelmoraPlugin::RegisterInternetChecker();
   // Types of the other areas, one line each.
+  RegisterPhysicsTypes();
+  RegisterAnimationTypes();
+  RegisterRenderTypes();
+  RegisterAudioTypes();
+  RegisterPathTypes();
+  RegisterUiTypes();
+  RegisterExampleUiComponents();
+  RegisterServicesTypes();
+  RegisterShellTypes();
+  RegisterToolkitTypes();
+  RegisterLevelTypes();
+  RegisterAdsTypes();
 }
 
 std::filesystem::path DefaultContentDir() {
@@ -49,6 +81,14 @@ std::unique_ptr<Runtime> CreateGameRuntime(const GameOptions& options, std::shar
   auto rt = std::make_unique<Runtime>(config, std::move(content));
   rt->AddSubsystem(std::make_unique<Device>(*rt));
   // Subsystems of the other areas, one line each.
+  rt->AddSubsystem(std::make_unique<PhysicsWorld>(*rt));
+  rt->AddSubsystem(std::make_unique<AudioSystem>(*rt));
+  rt->AddSubsystem(std::make_unique<StoreSubsystem>(config.dataDir));
+  rt->AddSubsystem(std::make_unique<sim::FirebaseSim>(*rt));
+  rt->AddSubsystem(std::make_unique<sim::SolarEngineSim>(*rt));
+  rt->AddSubsystem(std::make_unique<Input>(*rt));
+  sim::AttachAdNetworkSimulations(*rt);
+  VelmoraPlugin::AttachAdsReport(*rt);
   return rt;
 }
 

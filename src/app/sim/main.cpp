@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/sim/import_ids.h"
 #include "app/sim/runner.h"
 
 namespace {
@@ -13,7 +14,8 @@ const char* kUsage =
     "usage: hearts-sim [--data-dir DIR] [--content DIR] [--start SCENE] [--fps N] [--seed N] [--json FILE]\n"
     "                  [--quiet] SCRIPT...\n"
     "       hearts-sim --demo [--data-dir DIR]\n"
-    "       hearts-sim --autoplay [--data-dir DIR] [--levels N]\n";
+    "       hearts-sim --autoplay [--data-dir DIR] [--levels N]\n"
+    "       hearts-sim --import-ids FILE UNIT_OBJECT [--content DIR]   # an ad unit's ids from a text file\n";
 
 // Plays the example scene and shows what happens: the stand-in for the game until its scenes exist.
 const char* kDemo = R"(# hearts-sim demo: the example scene
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
   using namespace vh::sim;
   RunnerOptions o;
   bool demo = false, autoplay = false;
+  std::vector<std::string> importIds;  // FILE, UNIT_OBJECT
   try {
     for (int i = 1; i < argc; ++i) {
       std::string a = argv[i];
@@ -59,6 +62,10 @@ int main(int argc, char** argv) {
       else if (a == "--demo") demo = true;
       else if (a == "--autoplay") autoplay = true;
       else if (a == "--levels") ParseInt(a, value());
+      else if (a == "--import-ids") {
+        importIds.push_back(value());
+        importIds.push_back(value());
+      }
       else if (a == "--help" || a == "-h") {
         std::cout << kUsage;
         return 0;
@@ -68,6 +75,7 @@ int main(int argc, char** argv) {
         o.scripts.emplace_back(a);
       }
     }
+    if (!importIds.empty()) return RunImportIds(o.contentDir, importIds[0], importIds[1]);
     if (autoplay) throw ScriptError("--autoplay: the autoplay bot is not part of this build yet");
     if (demo) {
       ScenarioRunner runner(o);

@@ -139,6 +139,7 @@ void ScenarioRunner::Execute(const std::vector<ScriptLine>& lines) {
 void ScenarioRunner::StepOnce() {
   runtime_->Step(frameTime_);
   ++framesRun_;
+  if (options_.afterFrame) options_.afterFrame();
 }
 
 void ScenarioRunner::AdvanceFrames(std::uint64_t n) {
@@ -207,7 +208,7 @@ void ScenarioRunner::CallHandler(const ScriptLine& l, const std::string& text) {
   Component& c = Instance(l, m, true);
   const HandlerInfo* h = c.type().FindHandler(m.member);
   if (!h) Fail(l, c.type().name + " has no handler " + m.member);
-  Guarded(c.type().name + "." + h->name, [&] { h->call(c, HandlerArg{}); });
+  Guarded(c.type().name, h->name, [&] { h->call(c, HandlerArg{}); });
 }
 
 GameObject& ScenarioRunner::ObjectAt(const ScriptLine& l, const std::string& path) const {

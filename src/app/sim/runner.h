@@ -24,6 +24,8 @@ struct RunnerOptions {
   std::filesystem::path jsonReport;
   bool quiet = false;
   std::vector<std::filesystem::path> scripts;
+  // Called after every frame the runner steps (the desktop draws and pumps window events here).
+  std::function<void()> afterFrame;
 };
 
 // A "Class.member" or "Class[i].member" reference, checked against the type registry.

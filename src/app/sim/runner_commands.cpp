@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/sim/commands.h"
 #include "app/sim/runner.h"
 #include "platform/core/codec.h"
 #include "platform/core/guard.h"
@@ -89,11 +90,6 @@ void ScenarioRunner::RegisterCommands() {
                  AdvanceSeconds(Seconds(l, l.args[3]));
                  CallHandler(l, l.args[2]);
                }};
-  for (const char* name : {"tap", "press", "release"}) {
-    c[name] = {1, 1,
-               [](const ScriptLine& l) { Bad(l, "'" + l.args[0] + "' is not available: this build has no UI buttons yet"); },
-               noop};
-  }
   c["set-field"] = {2, 2, [this](const ScriptLine& l) { ParseMember(l, l.args[1], false); },
                     [this](const ScriptLine& l) {
                       MemberRef m = ParseMember(l, l.args[1], false);
@@ -189,6 +185,9 @@ void ScenarioRunner::RegisterCommands() {
               [](const ScriptLine& l) { Device::Current().SetAppPaused(l.args[1] == "background"); }};
 
   // Commands of the other areas, one line each.
+  RegisterUiCommands(*this);
+  RegisterServicesCommands(*this);
+  RegisterAdsCommands(*this);
 }
 
 }  // namespace vh::sim

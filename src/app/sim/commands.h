@@ -1,0 +1,15 @@
+#pragma once
+// The runner's commands of each area, added by runner_commands.cpp.
+namespace vh::sim {
+
+class ScenarioRunner;
+
+// tap, press, release (UI buttons); touch, mouse, axis (input).
+void RegisterUiCommands(ScenarioRunner& runner);
+// set-store, expect-store (progress store); remote, remote-fetch, firebase, expect-event,
+// expect-no-event (simulated Firebase).
+void RegisterServicesCommands(ScenarioRunner& runner);
+// ad, ad-default, ad-close, ad-reward, expect-ad (simulated ad networks).
+void RegisterAdsCommands(ScenarioRunner& runner);
+
+}  // namespace vh::sim
