@@ -17,18 +17,30 @@ const char* kUsage =
     "       hearts-sim --autoplay [--data-dir DIR] [--levels N]\n"
     "       hearts-sim --import-ids FILE UNIT_OBJECT [--content DIR]   # an ad unit's ids from a text file\n";
 
-// Plays the example scene and shows what happens: the stand-in for the game until its scenes exist.
-const char* kDemo = R"(# hearts-sim demo: the example scene
-print Greeter.greeting
-call Greeter.Greet
-wait 1
-print Blinker.blinks
-wait 2
-print Pulse.ready
-print Blinker.blinks
-call SceneSwitch.LoadLater
-until-scene ExampleEnd 5
-print log
+// A fresh install played from the boot scene through the first two levels, printed as it goes: what
+// scripts/run shows on a machine without a display.
+const char* kDemo = R"(# hearts-sim demo
+until-scene MainMenu 20
+print store
+tap Canvas/PlayButton
+until-scene Gameplay 10
+frames 1
+tap Level0/Canvas/StartButton
+press Level0/Canvas/HoldButton
+wait 3
+print KissController.percentage
+wait 7
+print store
+tap Canvas/LevelCompletePanel/Next
+wait 6
+frames 1
+call BoyHangKiss.OnTAP
+wait 3.2
+call BoyHangKiss.UnTap
+print BoyHangKiss.percentage
+wait 7
+print store
+print events
 )";
 
 long long ParseInt(const std::string& opt, const char* v) {
