@@ -17,8 +17,8 @@
 #include "shell/main_menu_manager.h"
 #include "shell/objective_ending_events.h"
 #include "shell/objective_manager.h"
-#include "shell/special_date_intro.h"
-#include "shell/special_date_scenario.h"
+#include "shell/date_intro.h"
+#include "shell/date_scenario.h"
 #include "shell/stage_text_manager.h"
 #include "shell/task_manager.h"
 

@@ -1,4 +1,4 @@
-#include "shell/special_date_intro.h"
+#include "shell/date_intro.h"
 
 #include <fmt/format.h>
 
