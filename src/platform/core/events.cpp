@@ -32,8 +32,7 @@ void EventList::RemoveListener(const void* key) {
   std::erase_if(listeners_, [key](const auto& l) { return l.first == key; });
 }
 
-namespace {
-HandlerArg ArgFromJson(const nlohmann::json& j, ArgKind kind) {
+HandlerArg HandlerArgFromJson(const nlohmann::json& j, ArgKind kind) {
   switch (kind) {
     case ArgKind::None: throw ContentError("this handler takes no argument");
     case ArgKind::Bool:
@@ -51,9 +50,8 @@ HandlerArg ArgFromJson(const nlohmann::json& j, ArgKind kind) {
   }
   return {};
 }
-}  // namespace
 
-void Codec<EventList>::Load(EventList& v, const nlohmann::json& j, LoadContext& ctx) {
+void LoadBindings(const nlohmann::json& j, LoadContext& ctx, BindingSink add) {
   if (!j.is_array()) ThrowTypeError(j, "a list of {\"target\", \"handler\"} bindings");
   std::string place = ctx.Place();
   for (std::size_t i = 0; i < j.size(); ++i) {
@@ -69,24 +67,14 @@ void Codec<EventList>::Load(EventList& v, const nlohmann::json& j, LoadContext& 
     std::string handler = b["handler"].get<std::string>();
     std::string typeName = b.contains("type") && b["type"].is_string() ? b["type"].get<std::string>() : "";
     nlohmann::json arg = b.contains("arg") ? b["arg"] : nlohmann::json();
-    ctx.Defer([&v, &ctx, path, handler, typeName, arg, at] {
+    ctx.Defer([&ctx, add, path, handler, typeName, arg, at] {
       GameObject* go = ResolveReferencePath(ctx, path, at);
       for (auto& c : go->components()) {
         if (!typeName.empty() && c->type().name != typeName) continue;
-        const HandlerInfo* h = c->type().FindHandler(handler);
-        if (!h) continue;
-        HandlerArg a;
-        if (!arg.is_null()) {
-          try {
-            a = ArgFromJson(arg, h->arg);
-          } catch (const ContentError& e) {
-            throw ContentError(at + "/arg: " + e.what());
-          }
-        } else if (h->arg != ArgKind::None) {
-          throw ContentError(at + ": handler '" + handler + "' needs an \"arg\"");
+        if (const HandlerInfo* h = c->type().FindHandler(handler)) {
+          add(*c, *h, arg, at);
+          return;
         }
-        v.AddBinding(*c, *h, a);
-        return;
       }
       throw ContentError(at + ": no component on '" + path + "' has a handler '" + handler + "'" +
                          (typeName.empty() ? "" : " (type " + typeName + ")"));
@@ -94,13 +82,34 @@ void Codec<EventList>::Load(EventList& v, const nlohmann::json& j, LoadContext& 
   }
 }
 
-std::string Codec<EventList>::Text(const EventList& v) {
+std::string BindingsText(const std::vector<const EventBinding*>& bindings) {
   std::string s = "[";
-  for (std::size_t i = 0; i < v.bindings().size(); ++i) {
-    const auto& b = v.bindings()[i];
+  for (std::size_t i = 0; i < bindings.size(); ++i) {
+    const EventBinding& b = *bindings[i];
     s += (i ? ", " : "") + (b.target ? b.target->gameObject().Path() : std::string("null")) + "." + b.handler->name;
   }
   return s + "]";
+}
+
+void Codec<EventList>::Load(EventList& v, const nlohmann::json& j, LoadContext& ctx) {
+  LoadBindings(j, ctx, [&v](Component& c, const HandlerInfo& h, const nlohmann::json& arg, const std::string& at) {
+    if (arg.is_null()) {
+      if (h.arg != ArgKind::None) throw ContentError(at + ": handler '" + h.name + "' needs an \"arg\"");
+      v.AddBinding(c, h);
+      return;
+    }
+    try {
+      v.AddBinding(c, h, HandlerArgFromJson(arg, h.arg));
+    } catch (const ContentError& e) {
+      throw ContentError(at + "/arg: " + e.what());
+    }
+  });
+}
+
+std::string Codec<EventList>::Text(const EventList& v) {
+  std::vector<const EventBinding*> list;
+  for (const auto& b : v.bindings()) list.push_back(&b);
+  return BindingsText(list);
 }
 
 }  // namespace vh

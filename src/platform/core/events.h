@@ -41,6 +41,17 @@ class EventList {
   std::vector<std::pair<const void*, std::function<void()>>> listeners_;
 };
 
+// Reads a list of content bindings ({"target", "handler", "arg", "type"}) and, once every object
+// exists, hands each resolved one to `add` with its "arg" (null when absent) and its place. Dangling
+// targets and unknown handlers are content errors naming the place.
+using BindingSink =
+    std::function<void(Component& target, const HandlerInfo& handler, const nlohmann::json& arg, const std::string& at)>;
+void LoadBindings(const nlohmann::json& j, LoadContext& ctx, BindingSink add);
+// A fixed "arg" for a handler of that kind; throws ContentError.
+HandlerArg HandlerArgFromJson(const nlohmann::json& j, ArgKind kind);
+// "[Path.Handler, ...]" for the runner and the debug overlay.
+std::string BindingsText(const std::vector<const EventBinding*>& bindings);
+
 template <>
 struct Codec<EventList> {
   static std::string TypeName() { return "event"; }
