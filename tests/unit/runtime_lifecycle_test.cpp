@@ -294,3 +294,19 @@ TEST_F(SceneFixture, InstantiateBuildsATemplateUnderAParent) {
 
 }  // namespace
 }  // namespace vh
+
+namespace vh {
+namespace {
+
+TEST(RuntimeTest, ReplacingARuntimeKeepsTheNewOneCurrent) {
+  auto first = std::make_unique<Runtime>(RuntimeConfig{});
+  auto second = std::make_unique<Runtime>(RuntimeConfig{});
+  Runtime* newest = second.get();
+  first = std::move(second);  // the older runtime goes after the newer one was made
+  EXPECT_EQ(Runtime::CurrentOrNull(), newest);
+  first.reset();
+  EXPECT_EQ(Runtime::CurrentOrNull(), nullptr);
+}
+
+}  // namespace
+}  // namespace vh

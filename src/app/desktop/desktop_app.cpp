@@ -165,6 +165,7 @@ int DesktopApp::RunLoop(Runtime& rt) {
     stepMs_ = MsBetween(t0, WallClock::now());
     if (!AfterFrame(rt)) break;
   }
+  rt.SendApplicationQuit();  // the game saves what it saves on quit (the main menu's store save)
   return exitCode_;
 }
 

@@ -7,11 +7,18 @@
 
 namespace vh {
 namespace {
+// Runtimes alive on this thread, oldest first; the newest is the current one. A runtime may be
+// destroyed out of order (one replaced by the next), so it removes itself wherever it stands.
+std::vector<Runtime*>& Alive() {
+  static std::vector<Runtime*> alive;
+  return alive;
+}
 Runtime* g_current = nullptr;
 }  // namespace
 
 Runtime::Runtime(RuntimeConfig config, std::shared_ptr<const Content> content)
-    : config_(std::move(config)), content_(std::move(content)), random_(config_.seed), previous_(g_current) {
+    : config_(std::move(config)), content_(std::move(content)), random_(config_.seed) {
+  Alive().push_back(this);
   g_current = this;
   LogSink::Get().SetClock(&clock_.time);
 }
@@ -22,8 +29,9 @@ Runtime::~Runtime() {
   components_.clear();
   roots_.clear();
   objects_.clear();
-  g_current = previous_;
-  LogSink::Get().SetClock(previous_ ? &previous_->clock_.time : nullptr);
+  std::erase(Alive(), this);
+  g_current = Alive().empty() ? nullptr : Alive().back();
+  LogSink::Get().SetClock(g_current ? &g_current->clock_.time : nullptr);
 }
 
 Runtime& Runtime::Current() {

@@ -51,7 +51,7 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  // The runtime the current thread is running (the last one constructed and not yet destroyed).
+  // The runtime being run: the newest one constructed and not yet destroyed.
   static Runtime& Current();
   static Runtime* CurrentOrNull();
 
@@ -153,7 +153,6 @@ class Runtime {
   std::string pendingScene_;
   bool loadPending_ = false;
   std::uint64_t sceneLoads_ = 0;
-  Runtime* previous_ = nullptr;
 };
 
 template <class T>
