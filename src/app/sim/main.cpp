@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/sim/autoplay.h"
 #include "app/sim/import_ids.h"
 #include "app/sim/runner.h"
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   using namespace vh::sim;
   RunnerOptions o;
   bool demo = false, autoplay = false;
+  int levels = 15;
   std::vector<std::string> importIds;  // FILE, UNIT_OBJECT
   try {
     for (int i = 1; i < argc; ++i) {
@@ -73,7 +75,7 @@ int main(int argc, char** argv) {
       else if (a == "--quiet") o.quiet = true;
       else if (a == "--demo") demo = true;
       else if (a == "--autoplay") autoplay = true;
-      else if (a == "--levels") ParseInt(a, value());
+      else if (a == "--levels") levels = static_cast<int>(ParseInt(a, value()));
       else if (a == "--import-ids") {
         importIds.push_back(value());
         importIds.push_back(value());
@@ -88,7 +90,14 @@ int main(int argc, char** argv) {
       }
     }
     if (!importIds.empty()) return RunImportIds(o.contentDir, importIds[0], importIds[1]);
-    if (autoplay) throw ScriptError("--autoplay: the autoplay bot is not part of this build yet");
+    if (autoplay) {
+      if (levels < 1 || levels > 1000) throw ScriptError("--levels must be between 1 and 1000");
+      AutoplayOptions a;
+      a.runner = o;
+      a.runner.quiet = true;
+      a.levels = levels;
+      return RunAutoplay(a);
+    }
     if (demo) {
       ScenarioRunner runner(o);
       runner.RunText(kDemo, "demo");

@@ -1,0 +1,12 @@
+# The autoplay bot plays a fresh install from the boot scene and wins every level that is built.
+file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND ${SIM} --autoplay --data-dir ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "autoplay exited ${rc}\n${out}\n${err}")
+endif()
+foreach(line "level  0  KissController   won" "level  1  BoyHangKiss      won")
+  string(FIND "${out}" "${line}" pos)
+  if(pos EQUAL -1)
+    message(FATAL_ERROR "the report lacks '${line}'\n${out}")
+  endif()
+endforeach()
