@@ -1,5 +1,7 @@
 #include "ads/abstract_ad.h"
 
+#include "ads/internet_checker.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -134,6 +136,18 @@ void AbstractAd::Register() {
       .Handler("OnValidate", &AbstractAd::OnValidate)
       .Handler("UpdateScript", &AbstractAd::UpdateScript)
       .Handler("AssignIds", &AbstractAd::AssignIds);
+}
+
+bool AbstractAd::CanStartLoad() const {
+  if (!isInit) {
+    Log(Line("{0} {1} {2} Load Called But This Ad Is Not Initialized."));
+    return false;
+  }
+  if (!InternetChecker::Instance().IsInternetAvailable()) {
+    Log(Line("{0} {1} {2} Load Called But Internet Not Available"));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace vh::VelmoraPlugin

@@ -102,6 +102,9 @@ class AbstractAd : public Component {
 
   // A LoadAd that returns before sending a request: nothing is scheduled any more, so no cycle runs.
   void SkipLoad() { loadingCycleRunning_ = false; }
+  // The preconditions every unit's LoadAd checks, in order: initialised, then connected. Logs the
+  // unit's line for the first that fails and returns false.
+  [[nodiscard]] bool CanStartLoad() const;
 
   // One load in flight: false (and a debug line) while the last request waits for its answer.
   bool BeginLoad(const std::string& adUnitId);

@@ -43,12 +43,9 @@ void AdMobAdView::CreateBannerView() {
 void AdMobAdView::Subscribe() {
   if (!_bannerView) return;
   // Once per view: a second subscription would handle every event twice.
-  if (!_bannerView->OnBannerAdLoaded.Contains(this, &AdMobAdView::OnBannerLoaded))
-    _bannerView->OnBannerAdLoaded.Add(this, &AdMobAdView::OnBannerLoaded);
-  if (!_bannerView->OnBannerAdLoadFailed.Contains(this, &AdMobAdView::OnBannerFailed))
-    _bannerView->OnBannerAdLoadFailed.Add(this, &AdMobAdView::OnBannerFailed);
-  if (!_bannerView->OnAdPaid.Contains(this, &AdMobAdView::OnBannerPaid))
-    _bannerView->OnAdPaid.Add(this, &AdMobAdView::OnBannerPaid);
+  _bannerView->OnBannerAdLoaded.AddOnce(this, &AdMobAdView::OnBannerLoaded);
+  _bannerView->OnBannerAdLoadFailed.AddOnce(this, &AdMobAdView::OnBannerFailed);
+  _bannerView->OnAdPaid.AddOnce(this, &AdMobAdView::OnBannerPaid);
 }
 
 void AdMobAdView::Unsubscribe() {
@@ -59,14 +56,7 @@ void AdMobAdView::Unsubscribe() {
 }
 
 void AdMobAdView::LoadAd() {
-  if (!isInit) {
-    Log(Line("{0} {1} {2} Load Called But This Ad Is Not Initialized."));
-    return;
-  }
-  if (!InternetChecker::Instance().IsInternetAvailable()) {
-    Log(Line("{0} {1} {2} Load Called But Internet Not Available"));
-    return;
-  }
+  if (!CanStartLoad()) return;
   if (!sdk::admob::Current()) return;
   std::string id = _bannerView ? CurrAdId : adIds[Priority >= 0 && Priority < static_cast<int>(adIds.size()) ? Priority : 0];
   if (!BeginLoad(isTestAd ? TestID() : id)) return;

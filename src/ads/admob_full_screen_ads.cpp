@@ -43,14 +43,8 @@ void AdMobFullScreenAd::LoadAd() {
     SkipLoad();
     return;
   }
-  if (!isInit) {
-    Log(Line("{0} {1} {2} Load Called But This Ad Is Not Initialized."));
-    SkipLoad();
-    return;
-  }
-  if (!InternetChecker::Instance().IsInternetAvailable()) {
-    Log(Line("{0} {1} {2} Load Called But Internet Not Available"));
-    SkipLoad();
+  if (!CanStartLoad()) {
+    SkipLoad();  // a skipped retry must not leave the cycle flag set for good
     return;
   }
   MobileAds* sdk = sdk::admob::Current();

@@ -142,8 +142,7 @@ void HybridAdManager::InitAppLovinMax() {
   if (isInitAppLovinMax) return;
   auto* max = sdk::max::Current();
   if (!max) return;
-  if (!max->OnSdkInitializedEvent().Contains(this, &HybridAdManager::OnMaxSdkInitialized))
-    max->OnSdkInitializedEvent().Add(this, &HybridAdManager::OnMaxSdkInitialized);
+  max->OnSdkInitializedEvent().AddOnce(this, &HybridAdManager::OnMaxSdkInitialized);
   max->SetTestDeviceAdvertisingIdentifiers(testDeviceAdvertisingIds);
   max->InitializeSdk();
 }

@@ -12,15 +12,6 @@ namespace vh::VelmoraPlugin {
 
 using namespace sdk::max;
 
-namespace {
-
-template <class... A, class R>
-void Sub(Event<A...>& event, R* receiver, void (R::*method)(A...)) {
-  if (!event.Contains(receiver, method)) event.Add(receiver, method);
-}
-
-}  // namespace
-
 MaxAdView::MaxAdView(AdType format) {
   mediationNetwork = MediationNetwork::AppLovinMax;
   adType = format;
@@ -32,14 +23,7 @@ void MaxAdView::InitializeAd() {
 }
 
 void MaxAdView::LoadAd() {
-  if (!isInit) {
-    Log(Line("{0} {1} {2} Load Called But This Ad Is Not Initialized."));
-    return;
-  }
-  if (!InternetChecker::Instance().IsInternetAvailable()) {
-    Log(Line("{0} {1} {2} Load Called But Internet Not Available"));
-    return;
-  }
+  if (!CanStartLoad()) return;
   if (Priority < static_cast<int>(adIds.size())) {
     if (!sdk::max::Current()) return;
     const std::string& id = adIds[Priority < 0 ? 0 : Priority];
@@ -158,8 +142,8 @@ void MaxBanner::OnBannerAdCollapsedEvent(const std::string&, const AdInfo&) {}
 
 void MaxBanner::SubscribeToAdLoadEvents() {
   auto& e = sdk::max::Current()->Banner();
-  Sub(e.OnAdLoadedEvent, this, &MaxBanner::OnBannerAdLoadedEvent);
-  Sub(e.OnAdLoadFailedEvent, this, &MaxBanner::OnBannerAdLoadFailedEvent);
+  e.OnAdLoadedEvent.AddOnce(this, &MaxBanner::OnBannerAdLoadedEvent);
+  e.OnAdLoadFailedEvent.AddOnce(this, &MaxBanner::OnBannerAdLoadFailedEvent);
 }
 void MaxBanner::UnsubscribeFromAdLoadEvents() {
   auto& e = sdk::max::Current()->Banner();
@@ -168,10 +152,10 @@ void MaxBanner::UnsubscribeFromAdLoadEvents() {
 }
 void MaxBanner::SubscribeToPersistentBannerEvents() {
   auto& e = sdk::max::Current()->Banner();
-  Sub(e.OnAdClickedEvent, this, &MaxBanner::OnBannerAdClickedEvent);
-  Sub(e.OnAdRevenuePaidEvent, this, &MaxBanner::OnBannerAdRevenuePaidEvent);
-  Sub(e.OnAdExpandedEvent, this, &MaxBanner::OnBannerAdExpandedEvent);
-  Sub(e.OnAdCollapsedEvent, this, &MaxBanner::OnBannerAdCollapsedEvent);
+  e.OnAdClickedEvent.AddOnce(this, &MaxBanner::OnBannerAdClickedEvent);
+  e.OnAdRevenuePaidEvent.AddOnce(this, &MaxBanner::OnBannerAdRevenuePaidEvent);
+  e.OnAdExpandedEvent.AddOnce(this, &MaxBanner::OnBannerAdExpandedEvent);
+  e.OnAdCollapsedEvent.AddOnce(this, &MaxBanner::OnBannerAdCollapsedEvent);
 }
 void MaxBanner::UnsubscribeFromPersistentBannerEvents() {
   auto& e = sdk::max::Current()->Banner();
@@ -204,8 +188,8 @@ void MaxMRec::OnMrecAdCollapsedEvent(const std::string&, const AdInfo&) {}
 
 void MaxMRec::SubscribeToAdLoadEvents() {
   auto& e = sdk::max::Current()->MRec();
-  Sub(e.OnAdLoadedEvent, this, &MaxMRec::OnMrecAdLoadedEvent);
-  Sub(e.OnAdLoadFailedEvent, this, &MaxMRec::OnMrecAdLoadFailedEvent);
+  e.OnAdLoadedEvent.AddOnce(this, &MaxMRec::OnMrecAdLoadedEvent);
+  e.OnAdLoadFailedEvent.AddOnce(this, &MaxMRec::OnMrecAdLoadFailedEvent);
 }
 void MaxMRec::UnsubscribeFromAdLoadEvents() {
   auto& e = sdk::max::Current()->MRec();
@@ -214,10 +198,10 @@ void MaxMRec::UnsubscribeFromAdLoadEvents() {
 }
 void MaxMRec::SubscribeToPersistentBannerEvents() {
   auto& e = sdk::max::Current()->MRec();
-  Sub(e.OnAdClickedEvent, this, &MaxMRec::OnMrecAdClickedEvent);
-  Sub(e.OnAdRevenuePaidEvent, this, &MaxMRec::OnMrecAdRevenuePaidEvent);
-  Sub(e.OnAdExpandedEvent, this, &MaxMRec::OnMrecAdExpandedEvent);
-  Sub(e.OnAdCollapsedEvent, this, &MaxMRec::OnMrecAdCollapsedEvent);
+  e.OnAdClickedEvent.AddOnce(this, &MaxMRec::OnMrecAdClickedEvent);
+  e.OnAdRevenuePaidEvent.AddOnce(this, &MaxMRec::OnMrecAdRevenuePaidEvent);
+  e.OnAdExpandedEvent.AddOnce(this, &MaxMRec::OnMrecAdExpandedEvent);
+  e.OnAdCollapsedEvent.AddOnce(this, &MaxMRec::OnMrecAdCollapsedEvent);
 }
 void MaxMRec::UnsubscribeFromPersistentBannerEvents() {
   auto& e = sdk::max::Current()->MRec();

@@ -16,20 +16,6 @@ namespace vh::VelmoraPlugin {
 
 using namespace sdk::max;
 
-namespace {
-
-template <class... A, class R>
-void Sub(Event<A...>& event, R* receiver, void (R::*method)(A...)) {
-  if (!event.Contains(receiver, method)) event.Add(receiver, method);
-}
-
-template <class... A, class R>
-void Unsub(Event<A...>& event, R* receiver, void (R::*method)(A...)) {
-  event.Remove(receiver, method);
-}
-
-}  // namespace
-
 MaxFullScreenAd::MaxFullScreenAd(const Traits& traits) : traits_(traits) {
   mediationNetwork = MediationNetwork::AppLovinMax;
   adType = traits.format;
@@ -56,14 +42,8 @@ void MaxFullScreenAd::LoadAd() {
     SkipLoad();
     return;
   }
-  if (!isInit) {
-    Log(Line("{0} {1} {2} Load Called But This Ad Is Not Initialized."));
-    SkipLoad();
-    return;
-  }
-  if (!InternetChecker::Instance().IsInternetAvailable()) {
-    Log(Line("{0} {1} {2} Load Called But Internet Not Available"));
-    SkipLoad();
+  if (!CanStartLoad()) {
+    SkipLoad();  // a skipped retry must not leave the cycle flag set for good
     return;
   }
   if (Priority < static_cast<int>(adIds.size())) {
@@ -206,29 +186,29 @@ void MaxInterstitialAd::OnInterstitialRevenueEvent(const std::string& id, const 
 
 void MaxInterstitialAd::SubscribeToAdLoadEvents() {
   auto& e = sdk::max::Current()->Interstitial();
-  Sub(e.OnAdLoadedEvent, this, &MaxInterstitialAd::OnInterstitialLoadedEvent);
-  Sub(e.OnAdLoadFailedEvent, this, &MaxInterstitialAd::OnInterstitialLoadFailedEvent);
+  e.OnAdLoadedEvent.AddOnce(this, &MaxInterstitialAd::OnInterstitialLoadedEvent);
+  e.OnAdLoadFailedEvent.AddOnce(this, &MaxInterstitialAd::OnInterstitialLoadFailedEvent);
 }
 void MaxInterstitialAd::UnsubscribeFromAdLoadEvents() {
   auto& e = sdk::max::Current()->Interstitial();
-  Unsub(e.OnAdLoadedEvent, this, &MaxInterstitialAd::OnInterstitialLoadedEvent);
-  Unsub(e.OnAdLoadFailedEvent, this, &MaxInterstitialAd::OnInterstitialLoadFailedEvent);
+  e.OnAdLoadedEvent.Remove(this, &MaxInterstitialAd::OnInterstitialLoadedEvent);
+  e.OnAdLoadFailedEvent.Remove(this, &MaxInterstitialAd::OnInterstitialLoadFailedEvent);
 }
 void MaxInterstitialAd::SubscribeToPersistentEvents() {
   auto& e = sdk::max::Current()->Interstitial();
-  Sub(e.OnAdClickedEvent, this, &MaxInterstitialAd::OnInterstitialClickedEvent);
-  Sub(e.OnAdRevenuePaidEvent, this, &MaxInterstitialAd::OnInterstitialRevenueEvent);
-  Sub(e.OnAdHiddenEvent, this, &MaxInterstitialAd::OnInterstitialHiddenEvent);
-  Sub(e.OnAdDisplayFailedEvent, this, &MaxInterstitialAd::OnInterstitialAdFailedToDisplayEvent);
-  Sub(e.OnAdDisplayedEvent, this, &MaxInterstitialAd::OnInterstitialDisplayedEvent);
+  e.OnAdClickedEvent.AddOnce(this, &MaxInterstitialAd::OnInterstitialClickedEvent);
+  e.OnAdRevenuePaidEvent.AddOnce(this, &MaxInterstitialAd::OnInterstitialRevenueEvent);
+  e.OnAdHiddenEvent.AddOnce(this, &MaxInterstitialAd::OnInterstitialHiddenEvent);
+  e.OnAdDisplayFailedEvent.AddOnce(this, &MaxInterstitialAd::OnInterstitialAdFailedToDisplayEvent);
+  e.OnAdDisplayedEvent.AddOnce(this, &MaxInterstitialAd::OnInterstitialDisplayedEvent);
 }
 void MaxInterstitialAd::UnsubscribeFromPersistentEvents() {
   auto& e = sdk::max::Current()->Interstitial();
-  Unsub(e.OnAdClickedEvent, this, &MaxInterstitialAd::OnInterstitialClickedEvent);
-  Unsub(e.OnAdRevenuePaidEvent, this, &MaxInterstitialAd::OnInterstitialRevenueEvent);
-  Unsub(e.OnAdHiddenEvent, this, &MaxInterstitialAd::OnInterstitialHiddenEvent);
-  Unsub(e.OnAdDisplayFailedEvent, this, &MaxInterstitialAd::OnInterstitialAdFailedToDisplayEvent);
-  Unsub(e.OnAdDisplayedEvent, this, &MaxInterstitialAd::OnInterstitialDisplayedEvent);
+  e.OnAdClickedEvent.Remove(this, &MaxInterstitialAd::OnInterstitialClickedEvent);
+  e.OnAdRevenuePaidEvent.Remove(this, &MaxInterstitialAd::OnInterstitialRevenueEvent);
+  e.OnAdHiddenEvent.Remove(this, &MaxInterstitialAd::OnInterstitialHiddenEvent);
+  e.OnAdDisplayFailedEvent.Remove(this, &MaxInterstitialAd::OnInterstitialAdFailedToDisplayEvent);
+  e.OnAdDisplayedEvent.Remove(this, &MaxInterstitialAd::OnInterstitialDisplayedEvent);
 }
 void MaxInterstitialAd::SdkLoad(const std::string& id) { sdk::max::Current()->LoadInterstitial(id); }
 bool MaxInterstitialAd::SdkIsReady(const std::string& id) const { return sdk::max::Current()->IsInterstitialReady(id); }
@@ -247,27 +227,27 @@ void MaxAppOpenAd::OnAppOpenAdRevenuePaidEvent(const std::string& id, const AdIn
 
 void MaxAppOpenAd::SubscribeToAdLoadEvents() {
   auto& e = sdk::max::Current()->AppOpen();
-  Sub(e.OnAdLoadedEvent, this, &MaxAppOpenAd::OnAppOpenAdLoadedEvent);
-  Sub(e.OnAdLoadFailedEvent, this, &MaxAppOpenAd::OnAppOpenAdLoadFailedEvent);
+  e.OnAdLoadedEvent.AddOnce(this, &MaxAppOpenAd::OnAppOpenAdLoadedEvent);
+  e.OnAdLoadFailedEvent.AddOnce(this, &MaxAppOpenAd::OnAppOpenAdLoadFailedEvent);
 }
 void MaxAppOpenAd::UnsubscribeFromAdLoadEvents() {
   auto& e = sdk::max::Current()->AppOpen();
-  Unsub(e.OnAdLoadedEvent, this, &MaxAppOpenAd::OnAppOpenAdLoadedEvent);
-  Unsub(e.OnAdLoadFailedEvent, this, &MaxAppOpenAd::OnAppOpenAdLoadFailedEvent);
+  e.OnAdLoadedEvent.Remove(this, &MaxAppOpenAd::OnAppOpenAdLoadedEvent);
+  e.OnAdLoadFailedEvent.Remove(this, &MaxAppOpenAd::OnAppOpenAdLoadFailedEvent);
 }
 void MaxAppOpenAd::SubscribeToPersistentEvents() {
   auto& e = sdk::max::Current()->AppOpen();
-  Sub(e.OnAdDisplayFailedEvent, this, &MaxAppOpenAd::OnAppOpenAdFailedToDisplayEvent);
-  Sub(e.OnAdClickedEvent, this, &MaxAppOpenAd::OnAppOpenAdClickedEvent);
-  Sub(e.OnAdHiddenEvent, this, &MaxAppOpenAd::OnAppOpenAdHiddenEvent);
-  Sub(e.OnAdRevenuePaidEvent, this, &MaxAppOpenAd::OnAppOpenAdRevenuePaidEvent);
+  e.OnAdDisplayFailedEvent.AddOnce(this, &MaxAppOpenAd::OnAppOpenAdFailedToDisplayEvent);
+  e.OnAdClickedEvent.AddOnce(this, &MaxAppOpenAd::OnAppOpenAdClickedEvent);
+  e.OnAdHiddenEvent.AddOnce(this, &MaxAppOpenAd::OnAppOpenAdHiddenEvent);
+  e.OnAdRevenuePaidEvent.AddOnce(this, &MaxAppOpenAd::OnAppOpenAdRevenuePaidEvent);
 }
 void MaxAppOpenAd::UnsubscribeFromPersistentEvents() {
   auto& e = sdk::max::Current()->AppOpen();
-  Unsub(e.OnAdDisplayFailedEvent, this, &MaxAppOpenAd::OnAppOpenAdFailedToDisplayEvent);
-  Unsub(e.OnAdClickedEvent, this, &MaxAppOpenAd::OnAppOpenAdClickedEvent);
-  Unsub(e.OnAdHiddenEvent, this, &MaxAppOpenAd::OnAppOpenAdHiddenEvent);
-  Unsub(e.OnAdRevenuePaidEvent, this, &MaxAppOpenAd::OnAppOpenAdRevenuePaidEvent);
+  e.OnAdDisplayFailedEvent.Remove(this, &MaxAppOpenAd::OnAppOpenAdFailedToDisplayEvent);
+  e.OnAdClickedEvent.Remove(this, &MaxAppOpenAd::OnAppOpenAdClickedEvent);
+  e.OnAdHiddenEvent.Remove(this, &MaxAppOpenAd::OnAppOpenAdHiddenEvent);
+  e.OnAdRevenuePaidEvent.Remove(this, &MaxAppOpenAd::OnAppOpenAdRevenuePaidEvent);
 }
 void MaxAppOpenAd::SdkLoad(const std::string& id) { sdk::max::Current()->LoadAppOpenAd(id); }
 bool MaxAppOpenAd::SdkIsReady(const std::string& id) const { return sdk::max::Current()->IsAppOpenAdReady(id); }
@@ -290,35 +270,35 @@ void MaxRewardedAd::OnRewardedAdRevenuePaidEvent(const std::string& id, const Ad
 
 void MaxRewardedAd::SubscribeToAdLoadEvents() {
   auto& e = sdk::max::Current()->Rewarded();
-  Sub(e.OnAdLoadedEvent, this, &MaxRewardedAd::OnRewardedAdLoadedEvent);
-  Sub(e.OnAdLoadFailedEvent, this, &MaxRewardedAd::OnRewardedAdLoadFailedEvent);
+  e.OnAdLoadedEvent.AddOnce(this, &MaxRewardedAd::OnRewardedAdLoadedEvent);
+  e.OnAdLoadFailedEvent.AddOnce(this, &MaxRewardedAd::OnRewardedAdLoadFailedEvent);
 }
 void MaxRewardedAd::UnsubscribeFromAdLoadEvents() {
   auto& e = sdk::max::Current()->Rewarded();
-  Unsub(e.OnAdLoadedEvent, this, &MaxRewardedAd::OnRewardedAdLoadedEvent);
-  Unsub(e.OnAdLoadFailedEvent, this, &MaxRewardedAd::OnRewardedAdLoadFailedEvent);
+  e.OnAdLoadedEvent.Remove(this, &MaxRewardedAd::OnRewardedAdLoadedEvent);
+  e.OnAdLoadFailedEvent.Remove(this, &MaxRewardedAd::OnRewardedAdLoadFailedEvent);
 }
 void MaxRewardedAd::SubscribeToPersistentEvents() {
   auto& e = sdk::max::Current()->Rewarded();
-  Sub(e.OnAdDisplayedEvent, this, &MaxRewardedAd::OnRewardedAdDisplayedEvent);
-  Sub(e.OnAdClickedEvent, this, &MaxRewardedAd::OnRewardedAdClickedEvent);
-  Sub(e.OnAdRevenuePaidEvent, this, &MaxRewardedAd::OnRewardedAdRevenuePaidEvent);
-  Sub(e.OnAdHiddenEvent, this, &MaxRewardedAd::OnRewardedAdHiddenEvent);
-  Sub(e.OnAdDisplayFailedEvent, this, &MaxRewardedAd::OnRewardedAdFailedToDisplayEvent);
-  Sub(e.OnAdReceivedRewardEvent, this, &MaxRewardedAd::OnRewardedAdReceivedRewardEvent);
+  e.OnAdDisplayedEvent.AddOnce(this, &MaxRewardedAd::OnRewardedAdDisplayedEvent);
+  e.OnAdClickedEvent.AddOnce(this, &MaxRewardedAd::OnRewardedAdClickedEvent);
+  e.OnAdRevenuePaidEvent.AddOnce(this, &MaxRewardedAd::OnRewardedAdRevenuePaidEvent);
+  e.OnAdHiddenEvent.AddOnce(this, &MaxRewardedAd::OnRewardedAdHiddenEvent);
+  e.OnAdDisplayFailedEvent.AddOnce(this, &MaxRewardedAd::OnRewardedAdFailedToDisplayEvent);
+  e.OnAdReceivedRewardEvent.AddOnce(this, &MaxRewardedAd::OnRewardedAdReceivedRewardEvent);
 }
 void MaxRewardedAd::UnsubscribeFromPersistentEvents() {
   // The reward handler stays: a network may deliver the reward after the hide.
   auto& e = sdk::max::Current()->Rewarded();
-  Unsub(e.OnAdDisplayedEvent, this, &MaxRewardedAd::OnRewardedAdDisplayedEvent);
-  Unsub(e.OnAdClickedEvent, this, &MaxRewardedAd::OnRewardedAdClickedEvent);
-  Unsub(e.OnAdRevenuePaidEvent, this, &MaxRewardedAd::OnRewardedAdRevenuePaidEvent);
-  Unsub(e.OnAdHiddenEvent, this, &MaxRewardedAd::OnRewardedAdHiddenEvent);
-  Unsub(e.OnAdDisplayFailedEvent, this, &MaxRewardedAd::OnRewardedAdFailedToDisplayEvent);
+  e.OnAdDisplayedEvent.Remove(this, &MaxRewardedAd::OnRewardedAdDisplayedEvent);
+  e.OnAdClickedEvent.Remove(this, &MaxRewardedAd::OnRewardedAdClickedEvent);
+  e.OnAdRevenuePaidEvent.Remove(this, &MaxRewardedAd::OnRewardedAdRevenuePaidEvent);
+  e.OnAdHiddenEvent.Remove(this, &MaxRewardedAd::OnRewardedAdHiddenEvent);
+  e.OnAdDisplayFailedEvent.Remove(this, &MaxRewardedAd::OnRewardedAdFailedToDisplayEvent);
 }
 void MaxRewardedAd::UnsubscribeAll() {
   MaxFullScreenAd::UnsubscribeAll();
-  Unsub(sdk::max::Current()->Rewarded().OnAdReceivedRewardEvent, this, &MaxRewardedAd::OnRewardedAdReceivedRewardEvent);
+  sdk::max::Current()->Rewarded().OnAdReceivedRewardEvent.Remove(this, &MaxRewardedAd::OnRewardedAdReceivedRewardEvent);
 }
 void MaxRewardedAd::SdkLoad(const std::string& id) { sdk::max::Current()->LoadRewardedAd(id); }
 bool MaxRewardedAd::SdkIsReady(const std::string& id) const { return sdk::max::Current()->IsRewardedAdReady(id); }

@@ -70,6 +70,11 @@ class Event {
     Slot s = MakeSlot(receiver, method);
     slots_.push_back(s);
   }
+  // Adds the handler unless it is already there (a subscription that must never be made twice).
+  template <class R>
+  void AddOnce(R* receiver, void (R::*method)(Args...)) {
+    if (!Contains(receiver, method)) Add(receiver, method);
+  }
   template <class R>
   void Remove(R* receiver, void (R::*method)(Args...)) {
     // Like a delegate removal: the most recently added matching handler goes.
