@@ -1,5 +1,7 @@
 #include "ads/admob_manager.h"
 
+#include "ads/manager_requests.h"
+
 #include "ads/base/event_manager.h"
 #include "ads/internet_checker.h"
 #include "platform/core/reflection.h"
@@ -134,39 +136,22 @@ bool AdMobManager::CallShowRewardedHi() { return CallShowTier(RewardedDictionary
 bool AdMobManager::CallShowRewardedLo() { return CallShowTier(RewardedDictionary, AdPriority::Lo, "Rewarded", Logger(this)); }
 
 void AdMobManager::ShowSplash() {
-  if (CallShowSplashHi()) Log("Splash Hi Show Called.");
-  else if (CallShowSplashLo()) Log("Splash Show Called.");
-  else Log("No Splash Found and Called.");
+  ShowFirstTier(*this, &AdMobManager::CallShowSplashHi, &AdMobManager::CallShowSplashLo, "Splash Hi Show Called.",
+                "Splash Show Called.", "No Splash Found and Called.");
 }
 
 void AdMobManager::ShowInterstitial() {
-  if (CallShowInterstitialHi()) Log("Interstitial Hi Show Called.");
-  else if (CallShowInterstitialLo()) Log("Interstitial Show Called.");
-  else Log("No Interstitial Found and Called.");
+  ShowFirstTier(*this, &AdMobManager::CallShowInterstitialHi, &AdMobManager::CallShowInterstitialLo,
+                "Interstitial Hi Show Called.", "Interstitial Show Called.", "No Interstitial Found and Called.");
 }
 
 bool AdMobManager::IsRewardedReady() const { return AnyTierReady(RewardedDictionary); }
 
 void AdMobManager::ShowRewarded(RewardedAdCompletedCallBackDelegate rewardedAdCompletedCallBackDelegate) {
-  _rewardedAdCompletedCallBackDelegate = std::move(rewardedAdCompletedCallBackDelegate);
-  if (CallShowRewardedHi()) {
-    Log("Rewarded Hi Show Called.");
-    return;
-  }
-  if (CallShowRewardedLo()) {
-    Log("Rewarded Lo Show Called.");
-    return;
-  }
-  Log("No Rewarded Found and Called.");
-  _rewardedAdCompletedCallBackDelegate = nullptr;
+  ServeRewarded(*this, std::move(rewardedAdCompletedCallBackDelegate));
 }
 
-void AdMobManager::RewardedVideoCompleted(const RewardedVideoCompletedEvent&) {
-  OnRewardedVideoCompleted.Invoke();
-  RewardedAdCompletedCallBackDelegate callback = std::move(_rewardedAdCompletedCallBackDelegate);
-  _rewardedAdCompletedCallBackDelegate = nullptr;
-  if (callback) callback();
-}
+void AdMobManager::RewardedVideoCompleted(const RewardedVideoCompletedEvent&) { CompleteReward(*this); }
 
 void AdMobManager::RewardedVideoNotCompleted(const RewardedVideoNotCompletedEvent&) {
   _rewardedAdCompletedCallBackDelegate = nullptr;

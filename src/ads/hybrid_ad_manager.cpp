@@ -1,5 +1,7 @@
 #include "ads/hybrid_ad_manager.h"
 
+#include "ads/manager_requests.h"
+
 #include "ads/base/event_manager.h"
 #include "ads/internet_checker.h"
 #include "ads/tier_choice.h"
@@ -202,41 +204,23 @@ bool HybridAdManager::CallShowRewardedHi() { return CallShow(RewardedDictionary,
 bool HybridAdManager::CallShowRewardedLo() { return CallShow(RewardedDictionary, AdPriority::Lo, "Rewarded"); }
 
 void HybridAdManager::ShowSplash() {
-  if (CallShowSplashHi()) Log("Splash Hi Show Called.");
-  else if (CallShowSplashLo()) Log("Splash Show Called.");
-  else Log("No Splash Found and Called.");
+  ShowFirstTier(*this, &HybridAdManager::CallShowSplashHi, &HybridAdManager::CallShowSplashLo, "Splash Hi Show Called.",
+                "Splash Show Called.", "No Splash Found and Called.");
 }
 
 void HybridAdManager::ShowInterstitial() {
   if (!RemoteConfig::Instance().GetRemoteConfigBool("Show_Ads", true)) return;
-  if (CallShowInterstitialHi()) Log("Interstitial Hi Show Called.");
-  else if (CallShowInterstitialLo()) Log("Interstitial Show Called.");
-  else Log("No Interstitial Found and Called.");
+  ShowFirstTier(*this, &HybridAdManager::CallShowInterstitialHi, &HybridAdManager::CallShowInterstitialLo,
+                "Interstitial Hi Show Called.", "Interstitial Show Called.", "No Interstitial Found and Called.");
 }
 
 bool HybridAdManager::IsRewardedReady() const { return AnyTierReady(RewardedDictionary); }
 
 void HybridAdManager::ShowRewarded(RewardedAdCompletedCallBackDelegate rewardedAdCompletedCallBackDelegate) {
-  _rewardedAdCompletedCallBackDelegate = std::move(rewardedAdCompletedCallBackDelegate);
-  if (CallShowRewardedHi()) {
-    Log("Rewarded Hi Show Called.");
-    return;
-  }
-  if (CallShowRewardedLo()) {
-    Log("Rewarded Lo Show Called.");
-    return;
-  }
-  Log("No Rewarded Found and Called.");
-  _rewardedAdCompletedCallBackDelegate = nullptr;
+  ServeRewarded(*this, std::move(rewardedAdCompletedCallBackDelegate));
 }
 
-void HybridAdManager::RewardedVideoCompleted(const RewardedVideoCompletedEvent&) {
-  OnRewardedVideoCompleted.Invoke();
-  // Taken out before it runs: a callback that asks for the next rewarded ad keeps its new callback.
-  RewardedAdCompletedCallBackDelegate callback = std::move(_rewardedAdCompletedCallBackDelegate);
-  _rewardedAdCompletedCallBackDelegate = nullptr;
-  if (callback) callback();
-}
+void HybridAdManager::RewardedVideoCompleted(const RewardedVideoCompletedEvent&) { CompleteReward(*this); }
 
 void HybridAdManager::RewardedVideoNotCompleted(const RewardedVideoNotCompletedEvent&) {
   _rewardedAdCompletedCallBackDelegate = nullptr;
