@@ -1,5 +1,6 @@
 #include "ads/admob_manager.h"
 
+#include "ads/admob_start.h"
 #include "ads/manager_requests.h"
 
 #include "ads/base/event_manager.h"
@@ -70,25 +71,11 @@ void AdMobManager::StartLoadingWithDelay() {
 }
 
 void AdMobManager::InitAdmob() {
-  if (isInit) return;
-  auto* admob = sdk::admob::Current();
-  if (!admob) return;
-  admob->SetRaiseAdEventsOnMainThread(true);
-  Ref<AdMobManager> self(this);
-  admob->Initialize([self](const sdk::admob::InitializationStatus* status) {
-    if (AdMobManager* m = self.get()) m->OnAdMobInitialized(status);
-  });
+  if (!isInit) StartAdMob(*this);
 }
 
 void AdMobManager::OnAdMobInitialized(const sdk::admob::InitializationStatus* status) {
-  if (!status) {
-    Debug::LogError("Google Mobile Ads initialization failed.");
-    return;
-  }
-  for (const auto& [name, adapter] : status->adapterStatusMap) {
-    if (adapter.initializationState == sdk::admob::AdapterState::Ready) Debug::Log("Adapter: " + name + " is initialized.");
-    else Debug::Log("Adapter: " + name + " not ready.");
-  }
+  if (!ReportAdMobAdapters(status)) return;
   isInit = true;
   StartCoroutine(LoadAdsAdMobAds());
   Debug::Log("Ad Manager Init Completed.Now Starting To Load AdMob Ads");

@@ -1,5 +1,6 @@
 #include "ads/hybrid_ad_manager.h"
 
+#include "ads/admob_start.h"
 #include "ads/manager_requests.h"
 
 #include "ads/base/event_manager.h"
@@ -116,25 +117,11 @@ void HybridAdManager::InitializeAllAds() {
 }
 
 void HybridAdManager::InitAdMob() {
-  if (isInitAdmob) return;
-  auto* admob = sdk::admob::Current();
-  if (!admob) return;
-  admob->SetRaiseAdEventsOnMainThread(true);
-  Ref<HybridAdManager> self(this);
-  admob->Initialize([self](const sdk::admob::InitializationStatus* status) {
-    if (HybridAdManager* m = self.get()) m->OnAdMobInitialized(status);
-  });
+  if (!isInitAdmob) StartAdMob(*this);
 }
 
 void HybridAdManager::OnAdMobInitialized(const sdk::admob::InitializationStatus* status) {
-  if (!status) {
-    Debug::LogError("Google Mobile Ads initialization failed.");
-    return;
-  }
-  for (const auto& [name, adapter] : status->adapterStatusMap) {
-    if (adapter.initializationState == sdk::admob::AdapterState::Ready) Debug::Log("Adapter: " + name + " is initialized.");
-    else Debug::Log("Adapter: " + name + " not ready.");
-  }
+  if (!ReportAdMobAdapters(status)) return;
   isInitAdmob = true;
   StartCoroutine(LoadAdsAdMobAds());
   Debug::Log("Ad Manager Init Completed.Now Starting To Load AdMob Ads");
