@@ -1,5 +1,7 @@
 #include "platform/core/object.h"
 
+#include "platform/core/slots.h"
+
 namespace vh {
 namespace {
 
@@ -14,14 +16,7 @@ struct ObjectTable {
   std::vector<std::uint32_t> free;
 
   Handle Add(Object* o) {
-    std::uint32_t index;
-    if (!free.empty()) {
-      index = free.back();
-      free.pop_back();
-    } else {
-      index = static_cast<std::uint32_t>(slots.size());
-      slots.emplace_back();
-    }
+    std::uint32_t index = TakeSlot(slots, free);
     slots[index].object = o;
     return Handle{index, slots[index].generation};
   }

@@ -5,6 +5,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/guard.h"
 #include "platform/core/reflection.h"
+#include "platform/core/slots.h"
 
 namespace vh {
 namespace {
@@ -46,14 +47,7 @@ bool Scheduler::IsInvoking(const Component& owner, const HandlerInfo* handler) c
 RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
   Routine::Handle frame = routine.Release();
   if (!frame) return {};
-  std::uint32_t index;
-  if (!freeRoutines_.empty()) {
-    index = freeRoutines_.back();
-    freeRoutines_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(routines_.size());
-    routines_.emplace_back();
-  }
+  std::uint32_t index = TakeSlot(routines_, freeRoutines_);
   RoutineSlot& s = routines_[index];
   s.owner = owner.handle();
   s.frame = frame;

@@ -6,6 +6,7 @@
 #include "platform/core/guard.h"
 #include "platform/core/math.h"
 #include "platform/core/transform.h"
+#include "platform/core/slots.h"
 
 namespace vh {
 namespace {
@@ -65,14 +66,7 @@ const TweenManager::Slot* TweenManager::Find(TweenId id) const {
 }
 
 Tweener TweenManager::Add(Object& target, Kind kind, const glm::vec4& end, float duration) {
-  std::uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
+  std::uint32_t index = TakeSlot(slots_, free_);
   Slot& s = slots_[index];
   std::uint32_t gen = s.generation;
   s = Slot{};

@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/core/slots.h"
 
 namespace vh::detail {
 namespace {
@@ -114,14 +115,7 @@ std::uint64_t World2D::OrderOf(const Collider2D& c) { return c.creationOrder_; }
 
 void World2D::Add(Collider2D& c) {
   if (c.serial_ != 0) return;
-  std::uint32_t index;
-  if (!freeColliders_.empty()) {
-    index = freeColliders_.back();
-    freeColliders_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(colliders_.size());
-    colliders_.emplace_back();
-  }
+  std::uint32_t index = TakeSlot(colliders_, freeColliders_);
   colliders_[index] = std::make_unique<ColliderEntry>();
   ColliderEntry& e = *colliders_[index];
   e.collider = &c;
@@ -226,14 +220,7 @@ void World2D::RememberTransform(BodyEntry& b) {
 
 void World2D::Add(Rigidbody2D& rb) {
   if (rb.slot_ != 0 || FindBody(rb.gameObject())) return;
-  std::uint32_t index;
-  if (!freeBodies_.empty()) {
-    index = freeBodies_.back();
-    freeBodies_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(bodies_.size());
-    bodies_.emplace_back();
-  }
+  std::uint32_t index = TakeSlot(bodies_, freeBodies_);
   bodies_[index] = std::make_unique<BodyEntry>();
   BodyEntry& b = *bodies_[index];
   b.rb = &rb;

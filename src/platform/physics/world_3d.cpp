@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "platform/core/slots.h"
 
 namespace vh::detail {
 namespace {
@@ -231,14 +232,7 @@ std::uint32_t World3D::Acquire(const Transform& t) {
     }
     return it->second;
   }
-  std::uint32_t index;
-  if (!freeWatched_.empty()) {
-    index = freeWatched_.back();
-    freeWatched_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(watched_.size());
-    watched_.emplace_back();
-  }
+  std::uint32_t index = TakeSlot(watched_, freeWatched_);
   Watched& w = watched_[index];
   w = Watched{};
   w.handle = t.handle();
@@ -284,14 +278,7 @@ void World3D::ReleaseChain(ColliderEntry& e) {
 
 void World3D::Add(Collider& c) {
   if (c.serial_ != 0) return;
-  std::uint32_t index;
-  if (!freeColliders_.empty()) {
-    index = freeColliders_.back();
-    freeColliders_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(colliders_.size());
-    colliders_.emplace_back();
-  }
+  std::uint32_t index = TakeSlot(colliders_, freeColliders_);
   colliders_[index] = std::make_unique<ColliderEntry>();
   ColliderEntry& e = *colliders_[index];
   e.collider = &c;
@@ -556,14 +543,7 @@ void World3D::Add(Rigidbody& rb) {
     Debug::LogWarningf("'{}' has more than one Rigidbody; the later ones are ignored", rb.name());
     return;
   }
-  std::uint32_t index;
-  if (!freeBodies_.empty()) {
-    index = freeBodies_.back();
-    freeBodies_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(bodies_.size());
-    bodies_.emplace_back();
-  }
+  std::uint32_t index = TakeSlot(bodies_, freeBodies_);
   bodies_[index] = std::make_unique<BodyEntry>();
   BodyEntry& b = *bodies_[index];
   b.rb = &rb;
