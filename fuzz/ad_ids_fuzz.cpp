@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ads/ad_id_list.h"
-#include "ads/ad_ids_import.h"
+#include "plugin/ads/ad_id_list.h"
+#include "plugin/ads/ad_ids_import.h"
 #include "platform/core/codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

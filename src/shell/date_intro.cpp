@@ -6,12 +6,13 @@
 #include "platform/core/clock.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
+#include "plugin/base/store_keys.h"
 #include "shell/rewarded_offer.h"
 
 namespace vh {
 
 void SpecialDateIntro::Start() {
-  if (PlayerPrefs::GetInt("DateLevel") == 1) {
+  if (PlayerPrefs::Get(keys::DateLevel) == 1) {
     NoThanks();
     return;
   }
@@ -54,7 +55,7 @@ void SpecialDateIntro::HangKissLevel() {
   LevelRoot(0).SetActive(true);
   HangOutPanel->SetActive(false);
   Intro->SetActive(false);
-  PlayerPrefs::SetInt("DateLevel", 1);
+  PlayerPrefs::Set(keys::DateLevel, 1);
   Debug::Log("Kiss Level");
 }
 

@@ -2,14 +2,15 @@
 
 #include <string>
 
-#include "ads/hybrid_ad_manager.h"
+#include "plugin/ads/hybrid_ad_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/device/device.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
-#include "services/remote_config.h"
+#include "plugin/base/store_keys.h"
+#include "plugin/services/remote_config.h"
 #include "shell/level_complete_ui.h"
 
 namespace vh {
@@ -18,7 +19,7 @@ void GamePlayManager::Awake() { Instance = this; }
 
 void GamePlayManager::Start() {
   // The HUD shows the balance the level started with; nothing refreshes it later in the level.
-  CashText->text = std::to_string(PlayerPrefs::GetInt("Cash"));
+  CashText->text = std::to_string(PlayerPrefs::Get(keys::Cash));
 }
 
 void GamePlayManager::LoadingScreen() {

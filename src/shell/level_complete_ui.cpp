@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "ads/in_game_ads.h"
+#include "plugin/ads/in_game_ads.h"
 #include "platform/device/device.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
@@ -11,7 +11,8 @@
 #include "platform/ui/particle_image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
-#include "services/firebase_setup.h"
+#include "plugin/base/store_keys.h"
+#include "plugin/services/firebase_setup.h"
 #include "shell/rewarded_offer.h"
 #include "shell/shell_log.h"
 
@@ -19,13 +20,13 @@ namespace vh {
 
 void LevelCompleteUI::Start() {
   LoadFillValue();
-  LevelCompleteCash->text = std::to_string(PlayerPrefs::GetInt("Cash"));
-  Debug::Log(fmt::format("---------Hear Fill Amount--------{}", LogNumber(PlayerPrefs::GetFloat("ImageFillValue"))));
+  LevelCompleteCash->text = std::to_string(PlayerPrefs::Get(keys::Cash));
+  Debug::Log(fmt::format("---------Hear Fill Amount--------{}", LogNumber(PlayerPrefs::Get(keys::ImageFillValue))));
 }
 
 void LevelCompleteUI::LoadFillValue() {
-  if (PlayerPrefs::HasKey("ImageFillValue")) {
-    HeartImageFiller->SetFillAmount(PlayerPrefs::GetFloat("ImageFillValue"));
+  if (PlayerPrefs::Has(keys::ImageFillValue)) {
+    HeartImageFiller->SetFillAmount(PlayerPrefs::Get(keys::ImageFillValue));
     Debug::Log(fmt::format("Heart Fill Value{}", LogNumber(HeartImageFiller->fillAmount())));
   } else {
     HeartImageFiller->SetFillAmount(0.0f);
@@ -39,11 +40,11 @@ void LevelCompleteUI::Show() {
   canvasGroup->blocksRaycasts = true;
   // The celebration's fill tween then animates the heart up to the stored value.
   FillHeart();
-  LevelCompleteCash->text = std::to_string(PlayerPrefs::GetInt("Cash"));
+  LevelCompleteCash->text = std::to_string(PlayerPrefs::Get(keys::Cash));
   cashParticles->Play();
   ShowDoubleRewardButtonAnimation();
   // A date level reports the current regular level's number.
-  VelmoraPlugin::FirebaseSetup::Instance().LogEvent(LevelEventName(PlayerPrefs::GetInt("CurrentLevel"), "_Completed"));
+  VelmoraPlugin::FirebaseSetup::Instance().LogEvent(LevelEventName(PlayerPrefs::Get(keys::CurrentLevel), "_Completed"));
   Invoke("ShowNextButton", kNextButtonDelay);
 }
 
@@ -55,7 +56,7 @@ void LevelCompleteUI::ShowDoubleRewardButtonAnimation() {
 }
 
 void LevelCompleteUI::ShowNextButton() {
-  float heart = PlayerPrefs::GetFloat("ImageFillValue");
+  float heart = PlayerPrefs::Get(keys::ImageFillValue);
   Debug::Log(fmt::format("Heart Value{}", LogNumber(heart)));
   // Exactly 1.0: five completions from 0 add up to it in 32-bit floats, and a bonus above it
   // (1.2) does not count.
@@ -63,22 +64,22 @@ void LevelCompleteUI::ShowNextButton() {
     Next->gameObject().SetActive(true);
     Debug::Log(fmt::format("--Image Is UnFilled--{}", LogNumber(heart)));
   } else {
-    int status = PlayerPrefs::GetInt("FriendStatus") + 1;
-    PlayerPrefs::SetInt("FriendStatus", status);
+    int status = PlayerPrefs::Get(keys::FriendStatus) + 1;
+    PlayerPrefs::Set(keys::FriendStatus, status);
     std::size_t pick = status == 1 ? 0 : status == 2 ? 1 : 2;
     if (pick < NameStatus.size()) {
-      PlayerPrefs::SetString("Friend", NameStatus[pick]);
+      PlayerPrefs::Set(keys::Friend, NameStatus[pick]);
     } else {
       Debug::LogError(fmt::format("LevelCompleteUI: no status name {} (the panel has {})", pick, NameStatus.size()));
     }
-    statusText->text = PlayerPrefs::GetString("Friend");
+    statusText->text = PlayerPrefs::Get(keys::Friend);
     Rewards2x->gameObject().SetActive(false);
-    PlayerPrefs::SetInt("Isdate", 1);
-    PlayerPrefs::SetInt("DateLevel", dateLevelNumber + 1);
+    PlayerPrefs::Set(keys::Isdate, 1);
+    PlayerPrefs::Set(keys::DateLevel, dateLevelNumber + 1);
     // Next stays hidden: the only ways on are the date and the home button.
     SpecialDate->gameObject().SetActive(true);
-    Debug::Log(fmt::format("--Image Is Filled--{}is date{}Date Level{}", LogNumber(heart), PlayerPrefs::GetInt("Isdate"),
-                           PlayerPrefs::GetInt("DateLevel")));
+    Debug::Log(fmt::format("--Image Is Filled--{}is date{}Date Level{}", LogNumber(heart), PlayerPrefs::Get(keys::Isdate),
+                           PlayerPrefs::Get(keys::DateLevel)));
   }
   Debug::Log("ShowNextButton");
 }
@@ -94,16 +95,16 @@ void LevelCompleteUI::Reward2x() {
 
 void LevelCompleteUI::Money2x() {
   // No clamp here: a bonus at a full heart stores 1.2, which the next completion clamps back.
-  float heart = PlayerPrefs::GetFloat("ImageFillValue") + kHeartStep;
-  PlayerPrefs::SetFloat("ImageFillValue", heart);
+  float heart = PlayerPrefs::Get(keys::ImageFillValue) + kHeartStep;
+  PlayerPrefs::Set(keys::ImageFillValue, heart);
   Tweens::FillAmount(*HeartImageFiller, heart, kBonusFillTime).SetEase(Ease::Linear).SetDelay(kBonusFillDelay);
   Debug::Log(fmt::format("---------Hear Fill Amount--------{}", LogNumber(heart)));
-  LevelCompleteCash->text = std::to_string(PlayerPrefs::GetInt("Cash"));
+  LevelCompleteCash->text = std::to_string(PlayerPrefs::Get(keys::Cash));
   Device::Current().Vibrate();
 }
 
 void LevelCompleteUI::SaveFillValue() {
-  PlayerPrefs::SetFloat("ImageFillValue", HeartImageFiller->fillAmount());
+  PlayerPrefs::Set(keys::ImageFillValue, HeartImageFiller->fillAmount());
   PlayerPrefs::Save();
 }
 

@@ -1,7 +1,7 @@
 #include "shell/level_fail_ui.h"
 
-#include "ads/hybrid_ad_manager.h"
-#include "ads/in_game_ads.h"
+#include "plugin/ads/hybrid_ad_manager.h"
+#include "plugin/ads/in_game_ads.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"

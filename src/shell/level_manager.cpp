@@ -2,10 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "ads/hybrid_ad_manager.h"
+#include "plugin/ads/hybrid_ad_manager.h"
 #include "platform/render/render_settings.h"
 #include "platform/store/player_prefs.h"
-#include "services/firebase_setup.h"
+#include "plugin/base/store_keys.h"
+#include "plugin/services/firebase_setup.h"
 #include "shell/game_play_manager.h"
 #include "shell/shell_log.h"
 
@@ -14,22 +15,22 @@ namespace vh {
 void LevelManager::Start() { ActivateLevel(); }
 
 void LevelManager::ActivateLevel() {
-  Debug::Log(fmt::format("Date Level Pref Value{}Is Date{}", PlayerPrefs::GetInt("DateLevel"),
-                         PlayerPrefs::GetInt("Isdate")));
-  if (PlayerPrefs::GetInt("DateLevel") > 1 && PlayerPrefs::GetInt("Isdate") == 1) {
+  Debug::Log(fmt::format("Date Level Pref Value{}Is Date{}", PlayerPrefs::Get(keys::DateLevel),
+                         PlayerPrefs::Get(keys::Isdate)));
+  if (PlayerPrefs::Get(keys::DateLevel) > 1 && PlayerPrefs::Get(keys::Isdate) == 1) {
     if (dateLevels.empty()) {
       Debug::LogError("LevelManager: a date is due but the scene has no date levels");
       return;
     }
     int r = runtime().random().Range(0, static_cast<int>(dateLevels.size()));
     dateLevels[static_cast<std::size_t>(r)]->SetActive(true);
-    PlayerPrefs::SetFloat("ImageFillValue", 0.0f);
-    PlayerPrefs::SetInt("Isdate", 0);
-    Debug::Log(fmt::format("--Date Level Is Playing--{} {}", PlayerPrefs::GetInt("DateLevel"),
-                           PlayerPrefs::GetInt("Isdate")));
-    if (PlayerPrefs::GetInt("DateLevel") == 3) PlayerPrefs::SetInt("DateLevel", 0);
+    PlayerPrefs::Set(keys::ImageFillValue, 0.0f);
+    PlayerPrefs::Set(keys::Isdate, 0);
+    Debug::Log(fmt::format("--Date Level Is Playing--{} {}", PlayerPrefs::Get(keys::DateLevel),
+                           PlayerPrefs::Get(keys::Isdate)));
+    if (PlayerPrefs::Get(keys::DateLevel) == 3) PlayerPrefs::Set(keys::DateLevel, 0);
   } else {
-    int level = PlayerPrefs::GetInt("CurrentLevel");
+    int level = PlayerPrefs::Get(keys::CurrentLevel);
     // The store only ever holds 0..14; a value outside the roots is refused instead of indexing past
     // them, and the scene stays without a level, as when the engine's lookup throws.
     if (level < 0 || static_cast<std::size_t>(level) >= levels.size()) {
@@ -40,7 +41,7 @@ void LevelManager::ActivateLevel() {
     levels[static_cast<std::size_t>(level)]->SetActive(true);
     Debug::Log(fmt::format("--Normal Level Is Playing--{}", level));
   }
-  int current = PlayerPrefs::GetInt("CurrentLevel");
+  int current = PlayerPrefs::Get(keys::CurrentLevel);
   // A date level reports the regular level's number as well.
   VelmoraPlugin::FirebaseSetup::Instance().LogEvent(LevelEventName(current, "_Started"));
   RenderSettings::SetSkybox(current == kNightLevel ? NightSkyBox.get() : DefaultSkyBox.get());
@@ -50,28 +51,28 @@ void LevelManager::ActivateLevel() {
 void LevelManager::OnNextButtonPressed() { LoadNextLevel(); }
 
 void LevelManager::LoadNextLevel() {
-  int level = PlayerPrefs::GetInt("CurrentLevel");
+  int level = PlayerPrefs::Get(keys::CurrentLevel);
   if (level < kLastLevel) {
-    PlayerPrefs::SetInt("CurrentLevel", level + 1);
+    PlayerPrefs::Set(keys::CurrentLevel, level + 1);
     GamePlayManager::Instance->LoadingScreen();
     LoadScene();
   } else {
     // The panel stays up; the player leaves through home, and the next load plays level 0.
     Debug::LogWarning("No more levels to load!");
-    PlayerPrefs::SetInt("CurrentLevel", 0);
+    PlayerPrefs::Set(keys::CurrentLevel, 0);
   }
-  Debug::Log(fmt::format("Heart Image Value----{}", LogNumber(PlayerPrefs::GetFloat("ImageFillValue"))));
+  Debug::Log(fmt::format("Heart Image Value----{}", LogNumber(PlayerPrefs::Get(keys::ImageFillValue))));
   VelmoraPlugin::HybridAdManager::Instance().ShowInterstitial();
 }
 
 void LevelManager::SpecialDateLevel() { LoadSpecialDateLevel(); }
 
 void LevelManager::LoadSpecialDateLevel() {
-  PlayerPrefs::SetFloat("ImageFillValue", 0.0f);
-  PlayerPrefs::SetInt("DateLevel", PlayerPrefs::GetInt("DateLevel") + 1);
+  PlayerPrefs::Set(keys::ImageFillValue, 0.0f);
+  PlayerPrefs::Set(keys::DateLevel, PlayerPrefs::Get(keys::DateLevel) + 1);
   GamePlayManager::Instance->LoadingScreen();
   LoadScene();
-  Debug::Log(fmt::format("Heart Image Value----{}", LogNumber(PlayerPrefs::GetFloat("ImageFillValue"))));
+  Debug::Log(fmt::format("Heart Image Value----{}", LogNumber(PlayerPrefs::Get(keys::ImageFillValue))));
   VelmoraPlugin::HybridAdManager::Instance().ShowInterstitial();
 }
 

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "ads/base/ad_enums.h"
-#include "ads/hybrid_ad_manager.h"
+#include "plugin/base/ad_enums.h"
+#include "plugin/ads/hybrid_ad_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/content.h"
 #include "platform/device/device.h"
@@ -13,8 +13,9 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
-#include "services/firebase_setup.h"
-#include "services/remote_config.h"
+#include "plugin/base/store_keys.h"
+#include "plugin/services/firebase_setup.h"
+#include "plugin/services/remote_config.h"
 #include "shell/shell_log.h"
 #include "shell/store_links.h"
 
@@ -41,36 +42,36 @@ T* At(const std::vector<Ref<T>>& list, std::size_t i, const char* field) {
 }  // namespace
 
 void MainMenuManager::Start() {
-  if (PlayerPrefs::GetInt("SessionStart") == 0) {
+  if (PlayerPrefs::Get(keys::SessionStart) == 0) {
     VelmoraPlugin::FirebaseSetup::Instance().LogEvent("Session_Start");
-    PlayerPrefs::SetInt("SessionStart", 1);
+    PlayerPrefs::Set(keys::SessionStart, 1);
   }
-  if (PlayerPrefs::GetInt("FirstTime") == 1) {
+  if (PlayerPrefs::Get(keys::FirstTime) == 1) {
     Debug::Log("Main Menu");
   } else {
     // First launch, when the menu starts before the ad manager has written the key.
     Loading->SetActive(true);
     Tweens::FillAmount(*LoadingSlider, 1.0f, kFirstLaunchFillTime).SetEase(Ease::Linear);
     StartCoroutine(LoadGameplayLater());
-    PlayerPrefs::SetInt("FirstTime", 1);
+    PlayerPrefs::Set(keys::FirstTime, 1);
   }
   for (int n = 1; n <= kGirls; ++n)
-    if (PlayerPrefs::GetInt("Girl") >= n) At(GirlsBuyButton, static_cast<std::size_t>(n - 1), "GirlsBuyButton")->interactable = true;
+    if (PlayerPrefs::Get(keys::Girl) >= n) At(GirlsBuyButton, static_cast<std::size_t>(n - 1), "GirlsBuyButton")->interactable = true;
   // One value only: the most recently bought girl shows unlocked, earlier ones show locked again.
   for (int n = 1; n <= kGirls; ++n)
-    if (PlayerPrefs::GetInt("GirlUnlocked") == n) UnlockCard(static_cast<std::size_t>(n - 1));
+    if (PlayerPrefs::Get(keys::GirlUnlocked) == n) UnlockCard(static_cast<std::size_t>(n - 1));
   // The slider's value-changed event stores the value and applies it to the music. When the stored
   // value equals the slider's, no event fires, so the music takes the value here as well.
-  VolumeSlider->SetValue(PlayerPrefs::GetFloat("Volume", kDefaultVolume));
+  VolumeSlider->SetValue(PlayerPrefs::Get(keys::Volume, kDefaultVolume));
   MainMenuSound->volume = VolumeSlider->value();
-  CashTest->text = std::to_string(PlayerPrefs::GetInt("Cash"));
+  CashTest->text = std::to_string(PlayerPrefs::Get(keys::Cash));
   MainMenuSound->Play();
   Device::Current().SetKeepScreenOn(true);
   VelmoraPlugin::HybridAdManager::Instance().HandleBanner(VelmoraPlugin::BannerFunctionToExecute::Show);
 }
 
 void MainMenuManager::Update() {
-  Debug::Log(fmt::format("Sound Value{}", LogNumber(PlayerPrefs::GetFloat("Volume"))));
+  Debug::Log(fmt::format("Sound Value{}", LogNumber(PlayerPrefs::Get(keys::Volume))));
 }
 
 void MainMenuManager::OnApplicationQuit() { PlayerPrefs::Save(); }
@@ -111,8 +112,8 @@ void MainMenuManager::OnClickHome() {
 }
 
 void MainMenuManager::SoundValueChanged(float /*value*/) {
-  PlayerPrefs::SetFloat("Volume", VolumeSlider->value());
-  MainMenuSound->volume = PlayerPrefs::GetFloat("Volume");
+  PlayerPrefs::Set(keys::Volume, VolumeSlider->value());
+  MainMenuSound->volume = PlayerPrefs::Get(keys::Volume);
 }
 
 void MainMenuManager::UnlockCard(std::size_t i) {
@@ -124,15 +125,15 @@ void MainMenuManager::UnlockCard(std::size_t i) {
 
 void MainMenuManager::BuyGirl(int n, int price) {
   auto i = static_cast<std::size_t>(n - 1);
-  int cash = PlayerPrefs::GetInt("Cash");
+  int cash = PlayerPrefs::Get(keys::Cash);
   if (cash >= price) {
-    PlayerPrefs::SetInt("Cash", cash - price);
+    PlayerPrefs::Set(keys::Cash, cash - price);
     At(GirlLock, i, "GirlLock")->SetActive(false);
     At(GirlHeartNumber, i, "GirlHeartNumber")->SetActive(true);
-    PlayerPrefs::SetInt("GirlUnlocked", n);
+    PlayerPrefs::Set(keys::GirlUnlocked, n);
     At(BuyButtons, i, "BuyButtons")->gameObject().SetActive(false);
     At(GirlfriendButtons, i, "GirlfriendButtons")->gameObject().SetActive(true);
-    CashTest->text = std::to_string(PlayerPrefs::GetInt("Cash"));
+    CashTest->text = std::to_string(PlayerPrefs::Get(keys::Cash));
   } else {
     NotEnoughCoinPanel->SetActive(true);
     Debug::Log("You do not have enough coins");
@@ -146,7 +147,7 @@ void MainMenuManager::BuyGirl3() { BuyGirl(3, 300); }
 void MainMenuManager::NotEnoughCoinOk() { NotEnoughCoinPanel->SetActive(false); }
 
 void MainMenuManager::SelectGirlFriend(int value) {
-  PlayerPrefs::SetInt("GirlFriend", value);
+  PlayerPrefs::Set(keys::GirlFriend, value);
   GirlsPanel->SetActive(false);
 }
 

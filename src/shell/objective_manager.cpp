@@ -2,11 +2,12 @@
 
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
+#include "plugin/base/store_keys.h"
 
 namespace vh {
 
 void ObjectiveManager::Start() {
-  currentLevel = PlayerPrefs::GetInt("CurrentLevel");
+  currentLevel = PlayerPrefs::Get(keys::CurrentLevel);
   Ref<ObjectiveManager> self(this);
   playButton->onClick.AddListener(this, [self] {
     if (ObjectiveManager* m = self.get()) m->OnPlayButtonTapped();

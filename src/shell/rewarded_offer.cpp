@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "ads/hybrid_ad_manager.h"
-#include "ads/rewarded_video_not_available.h"
+#include "plugin/ads/hybrid_ad_manager.h"
+#include "plugin/ads/rewarded_video_not_available.h"
 #include "platform/core/log.h"
 
 namespace vh {

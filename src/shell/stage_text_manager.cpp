@@ -3,11 +3,12 @@
 #include <fmt/format.h>
 
 #include "platform/store/player_prefs.h"
+#include "plugin/base/store_keys.h"
 
 namespace vh {
 
 void StageTextManager::Start() {
-  int level = PlayerPrefs::GetInt("CurrentLevel");
+  int level = PlayerPrefs::Get(keys::CurrentLevel);
   ShowObjectiveForLevel(level);
   Debug::Log(fmt::format("Objective{}", level));
 }

@@ -5,12 +5,11 @@
 #include "platform/audio/audio_source.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/ui_tweens.h"
+#include "plugin/base/store_keys.h"
 
 namespace vh {
 
 namespace {
-constexpr const char* kFillKey = "ImageFillValue";
-constexpr const char* kCashKey = "Cash";
 }  // namespace
 
 void CelebrationSequence::ScheduleSuccessHeart(float delay) { owner_->Invoke("ShowSuccessHeart", delay); }
@@ -50,27 +49,27 @@ void CelebrationSequence::ShowSucceessHeartHideAnimation() {
 }
 
 void CelebrationSequence::LogHeartValue(std::string_view prefix) {
-  Debug::Log(fmt::format("{}{}", prefix, FormatFloat(PlayerPrefs::GetFloat(kFillKey))));
+  Debug::Log(fmt::format("{}{}", prefix, FormatFloat(PlayerPrefs::Get(keys::ImageFillValue))));
 }
 
 void CelebrationSequence::AddHeartProgress() {
   // The image clamps the sum to [0, 1]; what it holds is what is stored, so five wins from 0 store
   // exactly 1.0 and later wins stay there.
   Image& filler = *panel().HeartImageFiller;
-  filler.SetFillAmount(PlayerPrefs::GetFloat(kFillKey) + kHeartStep);
-  PlayerPrefs::SetFloat(kFillKey, filler.fillAmount());
+  filler.SetFillAmount(PlayerPrefs::Get(keys::ImageFillValue) + kHeartStep);
+  PlayerPrefs::Set(keys::ImageFillValue, filler.fillAmount());
 }
 
 void CelebrationSequence::PayCash(CashRule rule) {
-  if (rule == CashRule::Set100) PlayerPrefs::SetInt(kCashKey, kCashReward);
-  else PlayerPrefs::SetInt(kCashKey, PlayerPrefs::GetInt(kCashKey) + kCashReward);
+  if (rule == CashRule::Set100) PlayerPrefs::Set(keys::Cash, kCashReward);
+  else PlayerPrefs::Set(keys::Cash, PlayerPrefs::Get(keys::Cash) + kCashReward);
 }
 
 void CelebrationSequence::ShowPanel() { panel().Show(); }
 
 void CelebrationSequence::TweenHeartFill() {
   // Show() has just set the heart to 0, so the heart visibly fills up to the new progress.
-  Tweens::FillAmount(*panel().HeartImageFiller, PlayerPrefs::GetFloat(kFillKey), kFillTime)
+  Tweens::FillAmount(*panel().HeartImageFiller, PlayerPrefs::Get(keys::ImageFillValue), kFillTime)
       .SetEase(Ease::Linear)
       .SetDelay(kFillDelay);
 }
@@ -102,7 +101,7 @@ void CelebrationSequence::RewardStep() {
       break;
     case RewardVariant::R3:
       PayCash(CashRule::Add100);
-      Debug::Log(fmt::format("Total Cash Level 04{}", PlayerPrefs::GetInt(kCashKey)));
+      Debug::Log(fmt::format("Total Cash Level 04{}", PlayerPrefs::Get(keys::Cash)));
       // The panel opens before the heart is set, so it already shows the new value and the fill
       // tween below has nothing left to animate.
       ShowPanel();

@@ -2,11 +2,11 @@
 // closes, expiry, one load in flight, and the banner views.
 #include <gtest/gtest.h>
 
-#include "ads/admob_banner_ads.h"
-#include "ads/admob_full_screen_ads.h"
-#include "ads/base/event_manager.h"
+#include "plugin/ads/admob_banner_ads.h"
+#include "plugin/ads/admob_full_screen_ads.h"
+#include "plugin/base/event_manager.h"
 #include "ads_fixture.h"
-#include "services/remote_config.h"
+#include "plugin/services/remote_config.h"
 
 namespace vh::test {
 namespace {

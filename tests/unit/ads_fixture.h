@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "ads/abstract_ad.h"
+#include "plugin/ads/abstract_ad.h"
 #include "app/common/game_setup.h"
 #include "platform/core/runtime.h"
 #include "platform/sdk/admob.h"
 #include "platform/sdk/max.h"
 #include "platform/sim/ad_network_hub.h"
-#include "services/firebase_setup.h"
-#include "services/remote_config.h"
-#include "services/solar_engine_setup.h"
+#include "plugin/services/firebase_setup.h"
+#include "plugin/services/remote_config.h"
+#include "plugin/services/solar_engine_setup.h"
 #include "../support/test_content.h"
 
 namespace vh::test {

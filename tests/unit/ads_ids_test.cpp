@@ -4,13 +4,13 @@
 
 #include <sstream>
 
-#include "ads/ad_id_list.h"
-#include "ads/admob_banner_ads.h"
-#include "ads/admob_full_screen_ads.h"
-#include "ads/max_banner_ads.h"
-#include "ads/max_full_screen_ads.h"
+#include "plugin/ads/ad_id_list.h"
+#include "plugin/ads/admob_banner_ads.h"
+#include "plugin/ads/admob_full_screen_ads.h"
+#include "plugin/ads/max_banner_ads.h"
+#include "plugin/ads/max_full_screen_ads.h"
 #include "ads_fixture.h"
-#include "ads/ad_ids_import.h"
+#include "plugin/ads/ad_ids_import.h"
 
 namespace vh::test {
 namespace {

@@ -2,14 +2,14 @@
 // ad on returning to the foreground, and which unit serves when two compete for a table entry.
 #include <gtest/gtest.h>
 
-#include "ads/admob_banner_ads.h"
-#include "ads/admob_full_screen_ads.h"
-#include "ads/admob_manager.h"
-#include "ads/ads_report.h"
-#include "ads/base/event_manager.h"
-#include "ads/hybrid_ad_manager.h"
-#include "ads/max_banner_ads.h"
-#include "ads/max_full_screen_ads.h"
+#include "plugin/ads/admob_banner_ads.h"
+#include "plugin/ads/admob_full_screen_ads.h"
+#include "plugin/ads/admob_manager.h"
+#include "plugin/ads/ads_report.h"
+#include "plugin/base/event_manager.h"
+#include "plugin/ads/hybrid_ad_manager.h"
+#include "plugin/ads/max_banner_ads.h"
+#include "plugin/ads/max_full_screen_ads.h"
 #include "ads_fixture.h"
 #include "platform/device/device.h"
 #include "platform/sim/firebase_sim.h"

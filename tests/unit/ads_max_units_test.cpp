@@ -2,9 +2,9 @@
 // rewards, missing revenue, unsubscribing, and the ad views.
 #include <gtest/gtest.h>
 
-#include "ads/base/event_manager.h"
-#include "ads/max_banner_ads.h"
-#include "ads/max_full_screen_ads.h"
+#include "plugin/base/event_manager.h"
+#include "plugin/ads/max_banner_ads.h"
+#include "plugin/ads/max_full_screen_ads.h"
 #include "ads_fixture.h"
 #include "platform/sim/firebase_sim.h"
 #include "platform/sim/solar_engine_sim.h"

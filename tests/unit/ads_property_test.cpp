@@ -10,15 +10,15 @@
 
 #include <random>
 
-#include "ads/admob_banner_ads.h"
-#include "ads/admob_full_screen_ads.h"
-#include "ads/hybrid_ad_manager.h"
-#include "ads/max_banner_ads.h"
-#include "ads/max_full_screen_ads.h"
+#include "plugin/ads/admob_banner_ads.h"
+#include "plugin/ads/admob_full_screen_ads.h"
+#include "plugin/ads/hybrid_ad_manager.h"
+#include "plugin/ads/max_banner_ads.h"
+#include "plugin/ads/max_full_screen_ads.h"
 #include "ads_fixture.h"
 #include "platform/device/device.h"
 #include "platform/sim/ad_networks.h"
-#include "services/remote_config.h"
+#include "plugin/services/remote_config.h"
 
 namespace vh::test {
 namespace {

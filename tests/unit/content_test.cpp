@@ -2,7 +2,7 @@
 // file, the place inside it and what is wrong.
 #include <gtest/gtest.h>
 
-#include "ads/base/singelton.h"
+#include "plugin/base/singelton.h"
 #include "app/common/example_components.h"
 #include "app/common/game_setup.h"
 #include "platform/core/content.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ads/base/ad_enums.h"
-#include "ads/base/event_manager.h"
+#include "plugin/base/ad_enums.h"
+#include "plugin/base/event_manager.h"
 #include "platform/core/events.h"
 
 namespace vh {

@@ -20,9 +20,9 @@
 #include "platform/sim/firebase_sim.h"
 #include "platform/sim/remote_config_file.h"
 #include "platform/sim/solar_engine_sim.h"
-#include "services/firebase_setup.h"
-#include "services/remote_config.h"
-#include "services/solar_engine_setup.h"
+#include "plugin/services/firebase_setup.h"
+#include "plugin/services/remote_config.h"
+#include "plugin/services/solar_engine_setup.h"
 #include "../support/test_content.h"
 
 namespace vh {

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "ads/ads_report.h"
-#include "ads/ads_types.h"
-#include "ads/internet_checker.h"
+#include "plugin/ads/ads_report.h"
+#include "plugin/ads/ads_types.h"
+#include "plugin/ads/internet_checker.h"
 #include "app/common/example_components.h"
 #include "app/common/store_subsystem.h"
 #include "app/common/example_ui_components.h"
@@ -23,7 +23,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_types.h"
-#include "services/services_types.h"
+#include "plugin/services/services_types.h"
 #include "shell/shell_types.h"
 #include "toolkit/toolkit_types.h"
 

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "ads/abstract_ad.h"
+#include "plugin/ads/abstract_ad.h"
 #include "app/desktop/font.h"
 #include "app/desktop/text_layout.h"
 #include "app/desktop/ui_batch.h"

@@ -6,6 +6,7 @@
 
 #include "platform/store/player_prefs.h"
 #include "platform/ui/canvas_group.h"
+#include "plugin/base/store_keys.h"
 
 namespace vh::sim {
 namespace {
@@ -56,7 +57,7 @@ class Autoplay {
   }
 
  private:
-  int CurrentLevel() const { return PlayerPrefs::GetInt("CurrentLevel"); }
+  int CurrentLevel() const { return PlayerPrefs::Get(keys::CurrentLevel); }
 
   std::string ControllerOf(int level) {
     GameObject* root = runner_.runtime().FindByPath(Root(level));
@@ -131,8 +132,8 @@ class Autoplay {
     for (const auto& r : results_)
       std::printf("  level %2d  %-16s %-10s attempts %d  %.1f s\n", r.level,
                   r.controller.empty() ? "-" : r.controller.c_str(), r.outcome.c_str(), r.attempts, r.seconds);
-    std::printf("  Cash %d  heart %.1f  CurrentLevel %d  game time %.1f s\n", PlayerPrefs::GetInt("Cash"),
-                static_cast<double>(PlayerPrefs::GetFloat("ImageFillValue")), PlayerPrefs::GetInt("CurrentLevel"),
+    std::printf("  Cash %d  heart %.1f  CurrentLevel %d  game time %.1f s\n", PlayerPrefs::Get(keys::Cash),
+                static_cast<double>(PlayerPrefs::Get(keys::ImageFillValue)), PlayerPrefs::Get(keys::CurrentLevel),
                 runner_.runtime().clock().time);
     std::fflush(stdout);
   }

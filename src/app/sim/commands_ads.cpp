@@ -7,7 +7,7 @@
 //   expect-ad NETWORK FORMAT TIER | expect-ad none
 #include <stdexcept>
 
-#include "ads/abstract_ad.h"
+#include "plugin/ads/abstract_ad.h"
 #include "app/sim/commands.h"
 #include "app/sim/runner.h"
 #include "platform/sim/ad_network_hub.h"

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "ads/ad_ids_import.h"
+#include "plugin/ads/ad_ids_import.h"
 #include "app/common/game_setup.h"
 
 namespace vh::sim {

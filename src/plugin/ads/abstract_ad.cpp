@@ -1,0 +1,153 @@
+#include "plugin/ads/abstract_ad.h"
+
+#include "plugin/ads/internet_checker.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "plugin/ads/ad_id_list.h"
+#include "platform/core/reflection.h"
+#include "platform/core/runtime.h"
+
+namespace vh::VelmoraPlugin {
+
+std::string AbstractAd::Classification() const { return Line("{0} {1} {2}"); }
+
+void AbstractAd::Log(std::string_view message) const {
+  if (debugAd) Debug::Log(message);
+}
+
+bool AbstractAd::RequestsWith(std::string_view adUnitId) const {
+  for (const auto& id : adIds)
+    if (id == adUnitId) return true;
+  return false;
+}
+
+bool AbstractAd::LoadInFlight() const {
+  return loadInFlight_ && runtime().clock().time - loadSentAt_ < kLoadAnswerTimeout;
+}
+
+bool AbstractAd::BeginLoad(const std::string& adUnitId) {
+  if (LoadInFlight()) {
+    Log(Line("{0} {1} {2} Load Called But A Load Is Already In Flight."));
+    return false;
+  }
+  if (loadInFlight_ && !stats_.requests.empty() && stats_.requests.back().outcome == "pending")
+    stats_.requests.back().outcome = "no answer";
+  loadInFlight_ = true;
+  loadSentAt_ = runtime().clock().time;
+  ++loadSerial_;
+  stats_.requests.push_back(AdUnitStats::Request{adUnitId, loadSentAt_, "pending"});
+  if (stats_.requests.size() > AdUnitStats::kMaxRequests) stats_.requests.erase(stats_.requests.begin());
+  return true;
+}
+
+bool AbstractAd::EndLoad(std::uint64_t serial, std::string outcome) {
+  if (serial != loadSerial_ || !loadInFlight_) {
+    // The answer to a request given up on: record it, change nothing.
+    for (auto it = stats_.requests.rbegin(); it != stats_.requests.rend(); ++it)
+      if (it->outcome == "no answer") {
+        it->outcome = "late: " + outcome;
+        break;
+      }
+    return false;
+  }
+  EndLoad(std::move(outcome));
+  return true;
+}
+
+void AbstractAd::EndLoad(std::string outcome) {
+  if (!loadInFlight_) return;
+  loadInFlight_ = false;
+  if (!stats_.requests.empty()) stats_.requests.back().outcome = std::move(outcome);
+}
+
+void AbstractAd::NoteShow(const std::string& adUnitId) {
+  ++stats_.shows;
+  stats_.lastShownAdUnitId = adUnitId;
+  stats_.lastShownAt = runtime().clock().time;
+}
+
+void AbstractAd::NotePaid(double value, bool known) {
+  ++stats_.paidImpressions;
+  if (known) stats_.revenue += value;
+  else ++stats_.revenueUnknown;
+}
+
+void AbstractAd::InitializeWith(std::string_view emptyLine, bool errorLevel) {
+  if (!adIds.empty() && enableThisAd) {
+    isInit = true;
+    return;
+  }
+  std::string line = Line(emptyLine);
+  if (errorLevel) Debug::LogError(line);
+  else Debug::Log(line);
+}
+
+void AbstractAd::Stamp(MediationNetwork network, AdType type, AdPriority priority) {
+  mediationNetwork = network;
+  adType = type;
+  adPriority = priority;
+  bool fullScreen = type == AdType::RewardedVideo || type == AdType::Splash || type == AdType::Interstitial;
+  gameObject().name = fullScreen ? Line("{0}_{1}_{2}") : Line("{0}_{1}");
+}
+
+void AbstractAd::OnValidate() {
+  if (enableThisAd && !idsPath.empty() && adIds.empty()) AssignIds();
+}
+
+void AbstractAd::AssignIds() {
+  adIds.clear();
+  std::ifstream in(idsPath, std::ios::binary);
+  if (!in) {
+    Debug::LogErrorf("Could not read the ad-unit id file '{}'.", idsPath);
+    return;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  for (const AdIdLine& l : ParseAdIdLines(text.str())) {
+    Debug::Log("Banner ID Added To List : " + l.asRead);
+    adIds.push_back(l.trimmed);
+  }
+}
+
+void AbstractAd::Register() {
+  TypeRegistry::Get()
+      .Register<AbstractAd>("AbstractAd")
+      .Field("enableThisAd", &AbstractAd::enableThisAd)
+      .Field("mediationNetwork", &AbstractAd::mediationNetwork)
+      .Field("adType", &AbstractAd::adType)
+      .Field("adPriority", &AbstractAd::adPriority)
+      .Field("isInit", &AbstractAd::isInit)
+      .Field("debugAd", &AbstractAd::debugAd)
+      .Field("nextAdLoadDelay", &AbstractAd::nextAdLoadDelay)
+      .Field("idsPath", &AbstractAd::idsPath)
+      .Field("adIds", &AbstractAd::adIds)
+      .Field("Priority", &AbstractAd::Priority)
+      .Field("CurrAdId", &AbstractAd::CurrAdId)
+      .Property("AdReady", [](AbstractAd& a) { return a.AdReady(); })
+      .Property("LoadingCycleRunning", [](AbstractAd& a) { return a.LoadingCycleRunning(); })
+      .Property("LoadInFlight", [](AbstractAd& a) { return a.LoadInFlight(); })
+      .Handler("InitializeAd", &AbstractAd::InitializeAd)
+      .Handler("LoadAd", &AbstractAd::LoadAd)
+      .Handler("ShowAd", &AbstractAd::ShowAd)
+      .Handler("HideAd", &AbstractAd::HideAd)
+      .Handler("DestroyAd", &AbstractAd::DestroyAd)
+      .Handler("OnValidate", &AbstractAd::OnValidate)
+      .Handler("UpdateScript", &AbstractAd::UpdateScript)
+      .Handler("AssignIds", &AbstractAd::AssignIds);
+}
+
+bool AbstractAd::CanStartLoad() const {
+  if (!isInit) {
+    Log(Line("{0} {1} {2} Load Called But This Ad Is Not Initialized."));
+    return false;
+  }
+  if (!InternetChecker::Instance().IsInternetAvailable()) {
+    Log(Line("{0} {1} {2} Load Called But Internet Not Available"));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vh::VelmoraPlugin

@@ -1,0 +1,164 @@
+#include "plugin/ads/admob_banner_ads.h"
+
+#include "plugin/ads/internet_checker.h"
+#include "platform/core/reflection.h"
+#include "platform/core/runtime.h"
+#include "platform/sdk/admob.h"
+#include "plugin/services/remote_config.h"
+#include "plugin/services/solar_engine_setup.h"
+
+namespace vh::VelmoraPlugin {
+
+using namespace sdk::admob;
+
+AdMobAdView::AdMobAdView(const Traits& traits) : traits_(traits) {
+  mediationNetwork = MediationNetwork::Admob;
+  adType = traits.format;
+  adPriority = AdPriority::None;
+}
+
+AdMobAdView::~AdMobAdView() = default;
+
+// The network's published test banner id; the medium rectangle uses it too.
+const char* AdMobAdView::TestID() { return "ca-app-pub-3940256099942544/6300978111"; }
+
+void AdMobAdView::InitializeAd() { InitializeWith(traits_.emptyLine, false); }
+
+bool AdMobAdView::RequestsWith(std::string_view adUnitId) const {
+  return isTestAd ? adUnitId == TestID() : AbstractAd::RequestsWith(adUnitId);
+}
+
+void AdMobAdView::CreateBannerView() {
+  if (traits_.mrec) Log(Line("Creating {0} {1} view"));
+  else Log("Creating banner view");
+  if (_bannerView) DestroyAd();
+  if (Priority < 0 || Priority >= static_cast<int>(adIds.size())) Priority = 0;
+  CurrAdId = adIds[Priority];
+  MobileAds* sdk = sdk::admob::Current();
+  if (!sdk) return;
+  AdSize size = traits_.mrec ? AdSize::MediumRectangle() : AdSize::CurrentOrientationAnchoredAdaptive(AdSize::FullWidth);
+  _bannerView = sdk->CreateBannerView(isTestAd ? TestID() : CurrAdId, size, adPosition);
+}
+
+void AdMobAdView::Subscribe() {
+  if (!_bannerView) return;
+  // Once per view: a second subscription would handle every event twice.
+  _bannerView->OnBannerAdLoaded.AddOnce(this, &AdMobAdView::OnBannerLoaded);
+  _bannerView->OnBannerAdLoadFailed.AddOnce(this, &AdMobAdView::OnBannerFailed);
+  _bannerView->OnAdPaid.AddOnce(this, &AdMobAdView::OnBannerPaid);
+}
+
+void AdMobAdView::Unsubscribe() {
+  if (!_bannerView) return;
+  _bannerView->OnBannerAdLoaded.Remove(this, &AdMobAdView::OnBannerLoaded);
+  _bannerView->OnBannerAdLoadFailed.Remove(this, &AdMobAdView::OnBannerFailed);
+  _bannerView->OnAdPaid.Remove(this, &AdMobAdView::OnBannerPaid);
+}
+
+void AdMobAdView::LoadAd() {
+  if (!CanStartLoad()) return;
+  if (!sdk::admob::Current()) return;
+  std::string id = _bannerView ? CurrAdId : adIds[Priority >= 0 && Priority < static_cast<int>(adIds.size()) ? Priority : 0];
+  if (!BeginLoad(isTestAd ? TestID() : id)) return;
+  if (!_bannerView) CreateBannerView();
+  if (!_bannerView) return;
+  Subscribe();
+  Log(Line("Loading {0} {1}."));
+  _bannerView->LoadAd(AdRequest{});
+}
+
+void AdMobAdView::OnBannerLoaded() {
+  EndLoad("fill");
+  NoteFill();
+  Priority = 0;
+  SetAdReady(true);
+  Log(Line(" {0} {1} loaded an ad with response : ") + (_bannerView ? ToString(_bannerView->GetResponseInfo()) : ""));
+  if (!selfShowOnLoad) HideAd();
+}
+
+void AdMobAdView::OnBannerFailed(const AdError& error) {
+  EndLoad("failed: " + error.ToString());
+  SetAdReady(false);
+  Log(Line("{0} {1} failed to load an ad with error : ") + error.ToString());
+  ++Priority;
+  if (Priority >= static_cast<int>(adIds.size())) {
+    Priority = 0;  // the view stays; nothing retries
+    return;
+  }
+  DestroyAd();
+  Invoke("LoadAd", nextAdLoadDelay);
+}
+
+void AdMobAdView::OnBannerPaid(const AdValue& adValue) {
+  if (adValue.precision == AdValue::PrecisionType::Unknown && adValue.value == 0) {
+    NotePaid(0, false);
+    Log(Line("{0} {1} paid event without a value; no revenue reported."));
+    return;
+  }
+  NotePaid(static_cast<double>(adValue.value) / 1e6, true);
+  ResponseInfo info = _bannerView ? _bannerView->GetResponseInfo() : ResponseInfo{};
+  SolarEngineSetup::Instance().LogAdImpressionForAdmob(info, adValue, adType);
+}
+
+void AdMobAdView::ShowAd() {
+  if (!RemoteConfig::Instance().GetRemoteConfigBool("Enable_Extra_Ads_Android", false)) return;
+  if (!isInit) {
+    Log(Line("{0} {1} Show Called But Returned."));
+    return;
+  }
+  if (_bannerView) {
+    if (traits_.mrec) Log(Line("Showing {0} {1} {2} ad."));
+    NoteShow(CurrAdId);
+    _bannerView->Show();
+  } else {
+    Log(Line("{0} {1} is not ready yet."));
+  }
+}
+
+void AdMobAdView::HideAd() {
+  if (!_bannerView) return;
+  if (traits_.mrec) Log(Line("Hiding {0} {1} {2} ad."));
+  _bannerView->Hide();
+}
+
+void AdMobAdView::DestroyAd() {
+  if (!_bannerView) return;
+  Unsubscribe();
+  if (traits_.mrec) Log(Line("Destroying {0} {1} {2} ad."));
+  else Log("Destroying banner ad.");
+  _bannerView->Destroy();
+  _bannerView.reset();
+  SetAdReady(false);
+}
+
+void AdMobAdView::OnDestroy() {
+  if (!_bannerView) return;
+  Unsubscribe();
+  _bannerView->Destroy();
+  _bannerView.reset();
+}
+
+AdmobBanner::AdmobBanner() : AdMobAdView(Traits{AdType::Banner, "{0} {1} {2} ID's List Is Empty", false}) {}
+void AdmobBanner::UpdateScript() {
+  if (enableThisAd) Stamp(MediationNetwork::Admob, AdType::Banner, AdPriority::None);
+}
+
+AdMobMRec::AdMobMRec() : AdMobAdView(Traits{AdType::MREC, "{0} {1} {2} ID's List Is Empty Or Ad Is Disabled", true}) {}
+void AdMobMRec::UpdateScript() {
+  if (enableThisAd) Stamp(MediationNetwork::Admob, AdType::MREC, AdPriority::None);
+}
+
+void RegisterAdMobBannerAds() {
+  auto& r = TypeRegistry::Get();
+  r.Register<AdMobAdView>("AdMobAdView")
+      .Inherits<AbstractAd>()
+      .Field("isTestAd", &AdMobAdView::isTestAd)
+      .Field("adPosition", &AdMobAdView::adPosition)
+      .Field("selfShowOnLoad", &AdMobAdView::selfShowOnLoad)
+      .Property("TestID", [](AdMobAdView&) { return std::string(AdMobAdView::TestID()); })
+      .Property("_bannerView", [](AdMobAdView& u) { return u.HasView(); });
+  r.Register<AdmobBanner>("AdmobBanner").Inherits<AdMobAdView>();
+  r.Register<AdMobMRec>("AdMobMRec").Inherits<AdMobAdView>();
+}
+
+}  // namespace vh::VelmoraPlugin

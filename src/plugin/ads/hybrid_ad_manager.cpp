@@ -1,0 +1,318 @@
+#include "plugin/ads/hybrid_ad_manager.h"
+
+#include "plugin/ads/admob_start.h"
+#include "plugin/ads/manager_requests.h"
+
+#include "plugin/base/event_manager.h"
+#include "plugin/ads/internet_checker.h"
+#include "plugin/ads/tier_choice.h"
+#include "platform/core/reflection.h"
+#include "platform/sdk/admob.h"
+#include "platform/sdk/max.h"
+#include "platform/store/player_prefs.h"
+#include "plugin/base/store_keys.h"
+#include "plugin/services/firebase_setup.h"
+#include "plugin/services/remote_config.h"
+
+namespace vh::VelmoraPlugin {
+
+namespace {
+
+void LoadIfPresent(const HybridAdManager::NetworkTable& table, MediationNetwork network) {
+  if (auto it = table.find(network); it != table.end())
+    if (AbstractAd* ad = it->second.get()) ad->LoadAd();
+}
+
+void LoadIfPresent(const TierTable& table, AdPriority tier) {
+  if (auto it = table.find(tier); it != table.end())
+    if (AbstractAd* ad = it->second.get()) ad->LoadAd();
+}
+
+std::string TableText(const auto& table) {
+  std::string s;
+  for (const auto& [key, ref] : table) {
+    if (!s.empty()) s += ", ";
+    s += std::string(ToString(key)) + ": " + (ref ? ref->gameObject().Path() : std::string("none"));
+  }
+  return s;
+}
+
+}  // namespace
+
+HybridAdManager::~HybridAdManager() {
+  // The bus is process-wide: a manager that goes without OnDestroy (the end of a run) must not stay
+  // on it. The SDKs, when they are still there, must not keep calling it either.
+  EventManager::RemoveListener<RewardedVideoCompletedEvent>(this, &HybridAdManager::RewardedVideoCompleted);
+  EventManager::RemoveListener<RewardedVideoNotCompletedEvent>(this, &HybridAdManager::RewardedVideoNotCompleted);
+  LeaveSdkEvents();
+}
+
+void HybridAdManager::Log(std::string_view message) const {
+  if (debug) Debug::Log(message);
+}
+
+void HybridAdManager::Start() {
+  if (PlayerPrefs::Get(keys::FirstTime) == 0) {
+    FirebaseSetup::Instance().LogEvent("First_Time_Open");
+    PlayerPrefs::Set(keys::FirstTime, 1);
+  }
+  if (auto* admob = sdk::admob::Current(); admob && !admob->AppStateChanged().Contains(this, &HybridAdManager::OnAppStateChanged))
+    admob->AppStateChanged().Add(this, &HybridAdManager::OnAppStateChanged);
+  EventManager::AddListener<RewardedVideoCompletedEvent>(this, &HybridAdManager::RewardedVideoCompleted);
+  EventManager::AddListener<RewardedVideoNotCompletedEvent>(this, &HybridAdManager::RewardedVideoNotCompleted);
+  AssignReferences();
+  Invoke("StartLoadingWithDelay", 1.0f);
+}
+
+void HybridAdManager::LeaveSdkEvents() {
+  if (auto* admob = sdk::admob::Current()) admob->AppStateChanged().Remove(this, &HybridAdManager::OnAppStateChanged);
+  if (auto* max = sdk::max::Current()) max->OnSdkInitializedEvent().Remove(this, &HybridAdManager::OnMaxSdkInitialized);
+}
+
+void HybridAdManager::OnDestroy() {
+  LeaveSdkEvents();
+  EventManager::RemoveListener<RewardedVideoCompletedEvent>(this, &HybridAdManager::RewardedVideoCompleted);
+  EventManager::RemoveListener<RewardedVideoNotCompletedEvent>(this, &HybridAdManager::RewardedVideoNotCompleted);
+}
+
+void HybridAdManager::AssignReferences() {
+  for (auto it = allAds.rbegin(); it != allAds.rend(); ++it) {
+    AbstractAd* ad = it->get();
+    if (!ad) continue;
+    // try_emplace keeps an existing entry: walking from the back, the later unit in allAds wins.
+    switch (ad->adType) {
+      case AdType::RewardedVideo: RewardedDictionary.try_emplace(ad->adPriority, ad); break;
+      case AdType::Splash: SplashDictionary.try_emplace(ad->adPriority, ad); break;
+      case AdType::Interstitial: InterstitialDictionary.try_emplace(ad->adPriority, ad); break;
+      case AdType::Banner: BannersDictionary.try_emplace(ad->mediationNetwork, ad); break;
+      case AdType::MREC: MRecDictionary.try_emplace(ad->mediationNetwork, ad); break;
+      default: break;
+    }
+  }
+}
+
+void HybridAdManager::RefreshReferences() {
+  allAds.clear();
+  std::vector<AbstractAd*> found;
+  for (Transform* child : transform().children()) child->gameObject().GetComponentsInChildren<AbstractAd>(found, false);
+  for (AbstractAd* ad : found) allAds.emplace_back(ad);
+}
+
+void HybridAdManager::StartLoadingWithDelay() {
+  bool connected = InternetChecker::Instance().IsInternetAvailable();
+  if (connected) InitializeHybridAdManager();
+  StartCoroutine(LoadNextScene(!connected));
+}
+
+void HybridAdManager::InitializeHybridAdManager() {
+  InitializeAllAds();
+  InitAdMob();
+  InitAppLovinMax();
+}
+
+void HybridAdManager::InitializeAllAds() {
+  if (isInit) return;
+  for (auto it = allAds.rbegin(); it != allAds.rend(); ++it)
+    if (AbstractAd* ad = it->get()) ad->InitializeAd();
+  isInit = true;
+}
+
+void HybridAdManager::InitAdMob() {
+  if (!isInitAdmob) StartAdMob(*this);
+}
+
+void HybridAdManager::OnAdMobInitialized(const sdk::admob::InitializationStatus* status) {
+  if (!ReportAdMobAdapters(status)) return;
+  isInitAdmob = true;
+  StartCoroutine(LoadAdsAdMobAds());
+  Debug::Log("Ad Manager Init Completed.Now Starting To Load AdMob Ads");
+}
+
+void HybridAdManager::InitAppLovinMax() {
+  if (isInitAppLovinMax) return;
+  auto* max = sdk::max::Current();
+  if (!max) return;
+  max->OnSdkInitializedEvent().AddOnce(this, &HybridAdManager::OnMaxSdkInitialized);
+  max->SetTestDeviceAdvertisingIdentifiers(testDeviceAdvertisingIds);
+  max->InitializeSdk();
+}
+
+void HybridAdManager::OnMaxSdkInitialized(const sdk::max::SdkConfiguration& sdkConfiguration) {
+  if (!sdkConfiguration.isSuccessfullyInitialized || isInitAppLovinMax) return;
+  Debug::Log("Ad Manager Init Completed.Now Starting To Load AppLovinMax Ads");
+  StartCoroutine(LoadAppLovinMaxAds());
+  isInitAppLovinMax = true;
+}
+
+Routine HybridAdManager::LoadAdsAdMobAds() {
+  LoadIfPresent(BannersDictionary, MediationNetwork::Admob);
+  LoadIfPresent(MRecDictionary, MediationNetwork::Admob);
+  co_await NextFrame();
+}
+
+Routine HybridAdManager::LoadAppLovinMaxAds() {
+  LoadIfPresent(BannersDictionary, MediationNetwork::AppLovinMax);
+  LoadIfPresent(MRecDictionary, MediationNetwork::AppLovinMax);
+  LoadIfPresent(InterstitialDictionary, AdPriority::Hi);
+  LoadIfPresent(InterstitialDictionary, AdPriority::Lo);
+  co_await Wait(0.1);
+  LoadIfPresent(RewardedDictionary, AdPriority::Hi);
+  LoadIfPresent(RewardedDictionary, AdPriority::Lo);
+  EventManager::AddListener<RewardedVideoCompletedEvent>(this, &HybridAdManager::RewardedVideoCompleted);
+  EventManager::AddListener<RewardedVideoNotCompletedEvent>(this, &HybridAdManager::RewardedVideoNotCompleted);
+  co_await NextFrame();
+}
+
+Routine HybridAdManager::LoadNextScene(bool byPassLoadingTime) {
+  if (byPassLoadingTime) {
+    co_await Wait(0.25);
+    EventManager::RaiseEvent(AdEvents::AdManagerInitialized());
+    co_return;
+  }
+  co_await Wait(3.0);
+  std::int64_t published = RemoteConfig::Instance().GetRemoteConfigLong("Ad_Manager_Loading_Time", 0);
+  // The low 32 bits, as a whole number of seconds.
+  auto seconds = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(published) & 0xffffffffu));
+  _nextSceneLoadingTime = static_cast<float>(seconds);
+  co_await Wait(_nextSceneLoadingTime);
+  ShowSplash();
+  co_await Wait(0.1);
+  EventManager::RaiseEvent(AdEvents::AdManagerInitialized());
+}
+
+bool HybridAdManager::CallShow(const TierTable& table, AdPriority tier, std::string_view format) {
+  return CallShowTier(table, tier, format, [this](std::string_view line) { Log(line); });
+}
+
+bool HybridAdManager::CallShowSplashHi() { return CallShow(SplashDictionary, AdPriority::Hi, "Splash"); }
+bool HybridAdManager::CallShowSplashLo() { return CallShow(SplashDictionary, AdPriority::Lo, "Splash"); }
+bool HybridAdManager::CallShowInterstitialHi() { return CallShow(InterstitialDictionary, AdPriority::Hi, "Interstitial"); }
+bool HybridAdManager::CallShowInterstitialLo() { return CallShow(InterstitialDictionary, AdPriority::Lo, "Interstitial"); }
+bool HybridAdManager::CallShowRewardedHi() { return CallShow(RewardedDictionary, AdPriority::Hi, "Rewarded"); }
+bool HybridAdManager::CallShowRewardedLo() { return CallShow(RewardedDictionary, AdPriority::Lo, "Rewarded"); }
+
+void HybridAdManager::ShowSplash() {
+  ShowFirstTier(*this, &HybridAdManager::CallShowSplashHi, &HybridAdManager::CallShowSplashLo, "Splash Hi Show Called.",
+                "Splash Show Called.", "No Splash Found and Called.");
+}
+
+void HybridAdManager::ShowInterstitial() {
+  if (!RemoteConfig::Instance().GetRemoteConfigBool("Show_Ads", true)) return;
+  ShowFirstTier(*this, &HybridAdManager::CallShowInterstitialHi, &HybridAdManager::CallShowInterstitialLo,
+                "Interstitial Hi Show Called.", "Interstitial Show Called.", "No Interstitial Found and Called.");
+}
+
+bool HybridAdManager::IsRewardedReady() const { return AnyTierReady(RewardedDictionary); }
+
+void HybridAdManager::ShowRewarded(RewardedAdCompletedCallBackDelegate rewardedAdCompletedCallBackDelegate) {
+  ServeRewarded(*this, std::move(rewardedAdCompletedCallBackDelegate));
+}
+
+void HybridAdManager::RewardedVideoCompleted(const RewardedVideoCompletedEvent&) { CompleteReward(*this); }
+
+void HybridAdManager::RewardedVideoNotCompleted(const RewardedVideoNotCompletedEvent&) {
+  _rewardedAdCompletedCallBackDelegate = nullptr;
+}
+
+void HybridAdManager::HandleBanner(BannerFunctionToExecute fn) {
+  for (MediationNetwork network : {MediationNetwork::AppLovinMax, MediationNetwork::Admob}) {
+    auto it = BannersDictionary.find(network);
+    AbstractAd* ad = it == BannersDictionary.end() ? nullptr : it->second.get();
+    if (!ad) continue;
+    switch (fn) {
+      case BannerFunctionToExecute::Show: ad->ShowAd(); break;
+      case BannerFunctionToExecute::Hide: ad->HideAd(); break;
+      case BannerFunctionToExecute::Destroy: ad->DestroyAd(); break;
+    }
+  }
+}
+
+void HybridAdManager::HandleMRec(BannerFunctionToExecute fn) {
+  if (!RemoteConfig::Instance().GetRemoteConfigBool("Show_Ads", true)) return;
+  for (MediationNetwork network : {MediationNetwork::AppLovinMax, MediationNetwork::Admob}) {
+    auto it = MRecDictionary.find(network);
+    AbstractAd* ad = it == MRecDictionary.end() ? nullptr : it->second.get();
+    if (!ad) continue;
+    switch (fn) {
+      case BannerFunctionToExecute::Show: ad->ShowAd(); break;
+      case BannerFunctionToExecute::Hide: ad->HideAd(); break;
+      case BannerFunctionToExecute::Destroy: ad->DestroyAd(); break;
+    }
+  }
+}
+
+void HybridAdManager::OnAppStateChanged(sdk::admob::AppState state) {
+  Log("App State changed to : " + std::string(sdk::admob::ToString(state)));
+  if (state != sdk::admob::AppState::Foreground) return;
+  if (IsAppInBackgroundForShowingAds) {
+    IsAppInBackgroundForShowingAds = false;  // the return from the ad itself
+    return;
+  }
+  Log("Splash Called From OnAppStateChanged");
+  Invoke("ShowSplash", 0.1f);
+}
+
+namespace {
+
+// Content and the runner name the banner operation by its enumerator ("Show", "Hide", "Destroy").
+void WithOperation(const std::string& text, const std::function<void(BannerFunctionToExecute)>& f) {
+  BannerFunctionToExecute fn{};
+  try {
+    Codec<BannerFunctionToExecute>::Parse(fn, text);
+  } catch (const ValueError&) {
+    Debug::LogWarningf("'{}' is not a banner operation (Show, Hide, Destroy)", text);
+    return;
+  }
+  f(fn);
+}
+
+}  // namespace
+
+void HybridAdManager::HandleBannerNamed(std::string operation) {
+  WithOperation(operation, [this](BannerFunctionToExecute fn) { HandleBanner(fn); });
+}
+
+void HybridAdManager::HandleMRecNamed(std::string operation) {
+  WithOperation(operation, [this](BannerFunctionToExecute fn) { HandleMRec(fn); });
+}
+
+void HybridAdManager::Register() {
+  auto b = TypeRegistry::Get().Register<HybridAdManager>("HybridAdManager");
+  WithSingeltonFields(b)
+      .Field("isInit", &HybridAdManager::isInit)
+      .Field("isInitAppLovinMax", &HybridAdManager::isInitAppLovinMax)
+      .Field("isInitAdmob", &HybridAdManager::isInitAdmob)
+      .Field("debug", &HybridAdManager::debug)
+      .Field("_nextSceneLoadingTime", &HybridAdManager::_nextSceneLoadingTime)
+      .Field("OnRewardedVideoCompleted", &HybridAdManager::OnRewardedVideoCompleted)
+      .Field("IsAppInBackgroundForShowingAds", &HybridAdManager::IsAppInBackgroundForShowingAds)
+      .Field("allAds", &HybridAdManager::allAds)
+      .Field("testDeviceAdvertisingIds", &HybridAdManager::testDeviceAdvertisingIds)
+      .Property("_rewardedAdCompletedCallBackDelegate",
+                [](HybridAdManager& m) { return static_cast<bool>(m._rewardedAdCompletedCallBackDelegate); })
+      .Property("BannersDictionary", [](HybridAdManager& m) { return TableText(m.BannersDictionary); })
+      .Property("MRecDictionary", [](HybridAdManager& m) { return TableText(m.MRecDictionary); })
+      .Property("InterstitialDictionary", [](HybridAdManager& m) { return TableText(m.InterstitialDictionary); })
+      .Property("RewardedDictionary", [](HybridAdManager& m) { return TableText(m.RewardedDictionary); })
+      .Property("SplashDictionary", [](HybridAdManager& m) { return TableText(m.SplashDictionary); })
+      .Property("IsInit", [](HybridAdManager& m) { return m.IsInit(); })
+      .Property("IsAppLovinInit", [](HybridAdManager& m) { return m.IsAppLovinInit(); })
+      .Property("IsAdMobInit", [](HybridAdManager& m) { return m.IsAdMobInit(); })
+      .Property("IsRewardedReady", [](HybridAdManager& m) { return m.IsRewardedReady(); })
+      .Handler("ShowInterstitial", &HybridAdManager::ShowInterstitial)
+      .Handler("ShowSplash", &HybridAdManager::ShowSplash)
+      // Without a callback of its own (a button or the runner), a granted reward is written to the log.
+      .HandlerFn("ShowRewarded",
+                 [](HybridAdManager& m) { m.ShowRewarded([] { Debug::Log("HybridAdManager reward callback ran."); }); })
+      .Handler("HandleBanner", &HybridAdManager::HandleBannerNamed)
+      .Handler("HandleMRec", &HybridAdManager::HandleMRecNamed)
+      .Handler("AssignReferences", &HybridAdManager::AssignReferences)
+      .Handler("StartLoadingWithDelay", &HybridAdManager::StartLoadingWithDelay)
+      .Handler("InitializeHybridAdManager", &HybridAdManager::InitializeHybridAdManager)
+      .Handler("InitializeAllAds", &HybridAdManager::InitializeAllAds)
+      .Handler("InitAdMob", &HybridAdManager::InitAdMob)
+      .Handler("InitAppLovinMax", &HybridAdManager::InitAppLovinMax)
+      .Handler("RefreshReferences", &HybridAdManager::RefreshReferences);
+}
+
+}  // namespace vh::VelmoraPlugin

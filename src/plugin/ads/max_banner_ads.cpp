@@ -1,0 +1,225 @@
+#include "plugin/ads/max_banner_ads.h"
+
+#include "plugin/ads/internet_checker.h"
+#include "platform/core/reflection.h"
+#include "platform/core/runtime.h"
+#include "platform/sdk/max.h"
+#include "plugin/services/firebase_setup.h"
+#include "plugin/services/remote_config.h"
+#include "plugin/services/solar_engine_setup.h"
+
+namespace vh::VelmoraPlugin {
+
+using namespace sdk::max;
+
+MaxAdView::MaxAdView(AdType format) {
+  mediationNetwork = MediationNetwork::AppLovinMax;
+  adType = format;
+  adPriority = AdPriority::None;
+}
+
+void MaxAdView::InitializeAd() {
+  InitializeWith(IsMRec() ? "{0} {1} {2} ID's List Is Empty" : "{0} {1} {2} ID's List Is Empty Or Ad Is Disabled", false);
+}
+
+void MaxAdView::LoadAd() {
+  if (!CanStartLoad()) return;
+  if (Priority < static_cast<int>(adIds.size())) {
+    if (!sdk::max::Current()) return;
+    const std::string& id = adIds[Priority < 0 ? 0 : Priority];
+    if (!BeginLoad(id)) return;
+    CurrAdId = id;
+    Log((IsMRec() ? "Trying to load MRec ad: " : "Trying to load banner ad: ") + CurrAdId);
+    SubscribeToAdLoadEvents();
+    SubscribeToPersistentBannerEvents();
+    SdkCreate(CurrAdId);
+  } else {
+    Log(Line("No more {0} {1} {2} IDs to try."));
+  }
+}
+
+void MaxAdView::HandleLoaded(const std::string& adUnitId) {
+  EndLoad("fill");
+  NoteFill();
+  Log((IsMRec() ? "MREC ad loaded successfully: " : "Banner ad loaded successfully: ") + adUnitId);
+  SetAdReady(true);
+  UnsubscribeFromAdLoadEvents();
+  if (IsMRec()) {
+    if (!selfShowOnLoad) HideAd();
+  } else if (selfShowOnLoad) {
+    ShowAd();
+  }
+}
+
+void MaxAdView::HandleLoadFailed(const std::string& adUnitId, const ErrorInfo& error) {
+  EndLoad("failed: " + error.message);
+  UnsubscribeAll();
+  SetAdReady(false);
+  ++Priority;
+  Log(fmt::format("Failed to load {0} {1} : {2}, Error: {3}", ToString(mediationNetwork), ToString(adType), adUnitId,
+                  error.message));
+  Invoke("LoadAd", nextAdLoadDelay);
+}
+
+void MaxAdView::HandleRevenue(const std::string& adUnitId, const AdInfo& adInfo) {
+  if (adInfo.revenue < 0) {
+    NotePaid(0, false);
+    Log(Line("{0} {1} {2} revenue event without a revenue; no revenue reported."));
+    return;
+  }
+  NotePaid(adInfo.revenue, true);
+  FirebaseSetup::Instance().LogAdImpressionForAppLovinMax(adUnitId, adInfo);
+  SolarEngineSetup::Instance().LogAdImpressionForMax(adInfo, adType);
+}
+
+void MaxAdView::ShowAd() {
+  if (!RemoteConfig::Instance().GetRemoteConfigBool("Enable_Extra_Ads_Android", false)) return;
+  if (!isInit) {
+    Log(Line("{0} {1} Show Called But Returned."));
+    return;
+  }
+  if (CurrAdId.empty()) {
+    Log(Line("{0} {1} Show Called But Returned Due To Not Ad Unit Found."));
+    return;
+  }
+  if (!sdk::max::Current()) return;
+  NoteShow(CurrAdId);
+  SdkShow(CurrAdId);
+  Log(Line("Showing {0} {1} {2} ad."));
+}
+
+void MaxAdView::HideAd() {
+  if (!isInit || !AdReady()) {
+    Log(Line("Hiding {0} {1} {2} ad Failed Because it is Not Initialized."));
+    return;
+  }
+  if (CurrAdId.empty()) {
+    Log(Line("{0} {1} Hide Called But Returned Due To Not Ad Unit Found."));
+    return;
+  }
+  if (!sdk::max::Current()) return;
+  if (IsMRec()) Log(Line("Hiding {0} {1} {2} ad."));
+  SdkHide(CurrAdId);
+}
+
+void MaxAdView::DestroyAd() {
+  if (!isInit || !AdReady()) {
+    Log(Line("Destroying {0} {1} {2} ad Failed Because it is Not Initialized."));
+    return;
+  }
+  if (!sdk::max::Current()) return;
+  UnsubscribeAll();
+  if (IsMRec()) Log(Line("Destroying {0} {1} {2} ad."));
+  SdkDestroy(CurrAdId);
+  SetAdReady(false);
+}
+
+void MaxAdView::UnsubscribeAll() {
+  UnsubscribeFromAdLoadEvents();
+  UnsubscribeFromPersistentBannerEvents();
+}
+
+void MaxAdView::OnDestroy() {
+  if (sdk::max::Current()) UnsubscribeAll();
+}
+
+// ---- banner ---------------------------------------------------------------------------------------
+
+MaxBanner::MaxBanner() : MaxAdView(AdType::Banner), bannerPosition(BannerPosition::BottomCenter) { selfShowOnLoad = true; }
+MaxBanner::~MaxBanner() {
+  if (sdk::max::Current()) UnsubscribeAll();
+}
+void MaxBanner::UpdateScript() {
+  if (enableThisAd) Stamp(MediationNetwork::AppLovinMax, AdType::Banner, AdPriority::None);
+}
+
+void MaxBanner::OnBannerAdLoadedEvent(const std::string& id, const AdInfo&) { HandleLoaded(id); }
+void MaxBanner::OnBannerAdLoadFailedEvent(const std::string& id, const ErrorInfo& e) { HandleLoadFailed(id, e); }
+void MaxBanner::OnBannerAdClickedEvent(const std::string&, const AdInfo&) {}
+void MaxBanner::OnBannerAdRevenuePaidEvent(const std::string& id, const AdInfo& info) { HandleRevenue(id, info); }
+void MaxBanner::OnBannerAdExpandedEvent(const std::string&, const AdInfo&) {}
+void MaxBanner::OnBannerAdCollapsedEvent(const std::string&, const AdInfo&) {}
+
+void MaxBanner::SubscribeToAdLoadEvents() {
+  auto& e = sdk::max::Current()->Banner();
+  e.OnAdLoadedEvent.AddOnce(this, &MaxBanner::OnBannerAdLoadedEvent);
+  e.OnAdLoadFailedEvent.AddOnce(this, &MaxBanner::OnBannerAdLoadFailedEvent);
+}
+void MaxBanner::UnsubscribeFromAdLoadEvents() {
+  auto& e = sdk::max::Current()->Banner();
+  e.OnAdLoadedEvent.Remove(this, &MaxBanner::OnBannerAdLoadedEvent);
+  e.OnAdLoadFailedEvent.Remove(this, &MaxBanner::OnBannerAdLoadFailedEvent);
+}
+void MaxBanner::SubscribeToPersistentBannerEvents() {
+  auto& e = sdk::max::Current()->Banner();
+  e.OnAdClickedEvent.AddOnce(this, &MaxBanner::OnBannerAdClickedEvent);
+  e.OnAdRevenuePaidEvent.AddOnce(this, &MaxBanner::OnBannerAdRevenuePaidEvent);
+  e.OnAdExpandedEvent.AddOnce(this, &MaxBanner::OnBannerAdExpandedEvent);
+  e.OnAdCollapsedEvent.AddOnce(this, &MaxBanner::OnBannerAdCollapsedEvent);
+}
+void MaxBanner::UnsubscribeFromPersistentBannerEvents() {
+  auto& e = sdk::max::Current()->Banner();
+  e.OnAdClickedEvent.Remove(this, &MaxBanner::OnBannerAdClickedEvent);
+  e.OnAdRevenuePaidEvent.Remove(this, &MaxBanner::OnBannerAdRevenuePaidEvent);
+  e.OnAdExpandedEvent.Remove(this, &MaxBanner::OnBannerAdExpandedEvent);
+  e.OnAdCollapsedEvent.Remove(this, &MaxBanner::OnBannerAdCollapsedEvent);
+}
+void MaxBanner::SdkCreate(const std::string& id) { sdk::max::Current()->CreateBanner(id, bannerPosition); }
+void MaxBanner::SdkShow(const std::string& id) { sdk::max::Current()->ShowBanner(id); }
+void MaxBanner::SdkHide(const std::string& id) { sdk::max::Current()->HideBanner(id); }
+void MaxBanner::SdkDestroy(const std::string& id) { sdk::max::Current()->DestroyBanner(id); }
+
+// ---- MREC -----------------------------------------------------------------------------------------
+
+MaxMRec::MaxMRec() : MaxAdView(AdType::MREC), adViewPosition(AdViewPosition::TopCenter) {}
+MaxMRec::~MaxMRec() {
+  if (sdk::max::Current()) UnsubscribeAll();
+}
+void MaxMRec::UpdateScript() {
+  if (enableThisAd) Stamp(MediationNetwork::AppLovinMax, AdType::MREC, AdPriority::None);
+}
+
+void MaxMRec::OnMrecAdLoadedEvent(const std::string& id, const AdInfo&) { HandleLoaded(id); }
+void MaxMRec::OnMrecAdLoadFailedEvent(const std::string& id, const ErrorInfo& e) { HandleLoadFailed(id, e); }
+void MaxMRec::OnMrecAdClickedEvent(const std::string&, const AdInfo&) {}
+void MaxMRec::OnMrecAdRevenuePaidEvent(const std::string& id, const AdInfo& info) { HandleRevenue(id, info); }
+void MaxMRec::OnMrecAdExpandedEvent(const std::string&, const AdInfo&) {}
+void MaxMRec::OnMrecAdCollapsedEvent(const std::string&, const AdInfo&) {}
+
+void MaxMRec::SubscribeToAdLoadEvents() {
+  auto& e = sdk::max::Current()->MRec();
+  e.OnAdLoadedEvent.AddOnce(this, &MaxMRec::OnMrecAdLoadedEvent);
+  e.OnAdLoadFailedEvent.AddOnce(this, &MaxMRec::OnMrecAdLoadFailedEvent);
+}
+void MaxMRec::UnsubscribeFromAdLoadEvents() {
+  auto& e = sdk::max::Current()->MRec();
+  e.OnAdLoadedEvent.Remove(this, &MaxMRec::OnMrecAdLoadedEvent);
+  e.OnAdLoadFailedEvent.Remove(this, &MaxMRec::OnMrecAdLoadFailedEvent);
+}
+void MaxMRec::SubscribeToPersistentBannerEvents() {
+  auto& e = sdk::max::Current()->MRec();
+  e.OnAdClickedEvent.AddOnce(this, &MaxMRec::OnMrecAdClickedEvent);
+  e.OnAdRevenuePaidEvent.AddOnce(this, &MaxMRec::OnMrecAdRevenuePaidEvent);
+  e.OnAdExpandedEvent.AddOnce(this, &MaxMRec::OnMrecAdExpandedEvent);
+  e.OnAdCollapsedEvent.AddOnce(this, &MaxMRec::OnMrecAdCollapsedEvent);
+}
+void MaxMRec::UnsubscribeFromPersistentBannerEvents() {
+  auto& e = sdk::max::Current()->MRec();
+  e.OnAdClickedEvent.Remove(this, &MaxMRec::OnMrecAdClickedEvent);
+  e.OnAdRevenuePaidEvent.Remove(this, &MaxMRec::OnMrecAdRevenuePaidEvent);
+  e.OnAdExpandedEvent.Remove(this, &MaxMRec::OnMrecAdExpandedEvent);
+  e.OnAdCollapsedEvent.Remove(this, &MaxMRec::OnMrecAdCollapsedEvent);
+}
+void MaxMRec::SdkCreate(const std::string& id) { sdk::max::Current()->CreateMRec(id, adViewPosition); }
+void MaxMRec::SdkShow(const std::string& id) { sdk::max::Current()->ShowMRec(id); }
+void MaxMRec::SdkHide(const std::string& id) { sdk::max::Current()->HideMRec(id); }
+void MaxMRec::SdkDestroy(const std::string& id) { sdk::max::Current()->DestroyMRec(id); }
+
+void RegisterMaxBannerAds() {
+  auto& r = TypeRegistry::Get();
+  r.Register<MaxAdView>("MaxAdView").Inherits<AbstractAd>().Field("selfShowOnLoad", &MaxAdView::selfShowOnLoad);
+  r.Register<MaxBanner>("MaxBanner").Inherits<MaxAdView>().Field("bannerPosition", &MaxBanner::bannerPosition);
+  r.Register<MaxMRec>("MaxMRec").Inherits<MaxAdView>().Field("adViewPosition", &MaxMRec::adViewPosition);
+}
+
+}  // namespace vh::VelmoraPlugin
