@@ -80,6 +80,10 @@ void RegisterLevelTypes() {
   auto& r = TypeRegistry::Get();
   RegisterFirstKissLevel(r);
   RegisterHangKissLevel(r);
+  RegisterKissFamilyTypes();
+  RegisterWatcherFamilyTypes();
+  RegisterStoryFamilyTypes();
+  RegisterMotionFamilyTypes();
 }
 
 }  // namespace vh

@@ -5,4 +5,10 @@ namespace vh {
 
 void RegisterLevelTypes();
 
+// One registration a family of levels, each in its own file (levels/<family>_types.cpp).
+void RegisterKissFamilyTypes();  // the rig-posed, stairs, tower, grab-hand, heart-drop and gift-choice levels and the scene utilities
+void RegisterWatcherFamilyTypes();  // the sneak, watched-kiss and father's-view levels
+void RegisterStoryFamilyTypes();  // the phone chat, hangout chat and cinema ticket levels
+void RegisterMotionFamilyTypes();  // the car, paper plane, flower walk and gift packing levels
+
 }  // namespace vh

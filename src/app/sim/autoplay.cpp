@@ -1,5 +1,7 @@
 #include "app/sim/autoplay.h"
 
+#include "app/sim/autoplay_bots.h"
+
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -9,26 +11,22 @@
 #include "plugin/base/store_keys.h"
 
 namespace vh::sim {
-namespace {
-
-// How a bot plays one level: the script lines of one attempt, from the level's first frame on.
-using Bot = std::function<std::string(int level)>;
 
 std::string Root(int level) { return "Level" + std::to_string(level); }
 
+namespace {
+
 // The bots know each built level's controls; the controller class tells which bot plays.
 const std::map<std::string, Bot>& Bots() {
-  static const std::map<std::string, Bot> bots = {
-      // The first kiss: tap to start, then hold the kiss button until the meter is full.
-      {"KissController",
-       [](int level) {
-         std::string r = Root(level);
-         return "tap " + r + "/Canvas/StartButton\npress " + r + "/Canvas/HoldButton\nwait 3\n";
-       }},
-      // The hang kiss: the mother turns to the window at the start of her round; kiss while she
-      // looks away (the meter fills in under 3 s) and let go.
-      {"BoyHangKiss", [](int) { return std::string("call BoyHangKiss.OnTAP\nwait 3.2\ncall BoyHangKiss.UnTap\n"); }},
-  };
+  static const std::map<std::string, Bot> bots = [] {
+    std::map<std::string, Bot> all;
+    AddFirstLevelBots(all);
+    AddKissFamilyBots(all);
+    AddWatcherFamilyBots(all);
+    AddStoryFamilyBots(all);
+    AddMotionFamilyBots(all);
+    return all;
+  }();
   return bots;
 }
 
