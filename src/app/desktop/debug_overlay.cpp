@@ -66,6 +66,8 @@ void DebugOverlay::Draw(Runtime& rt, double frameMs) {
   ImGui::Begin("Velmora Hearts - debug (F1)");
   ImGui::Text("scene %s   t %.2f s   frame %llu   %.2f ms", rt.sceneName().c_str(), rt.clock().time,
               static_cast<unsigned long long>(rt.clock().frameCount), frameMs);
+  if (recording_.empty()) ImGui::TextDisabled("F2 records a play (the game starts again from its first scene)");
+  else ImGui::TextColored(ImVec4(1.0f, 0.35f, 0.35f, 1.0f), "REC %s", recording_.c_str());
   if (ImGui::BeginTabBar("tabs")) {
     if (ImGui::BeginTabItem("Scene")) {
       SceneTree(rt);

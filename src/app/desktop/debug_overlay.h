@@ -35,6 +35,8 @@ class DebugOverlay {
   bool Handle(const SDL_Event& e);
   // Source of the ad panel's rows (the ad overlay provides it).
   void SetAdRows(std::function<void(std::vector<AdUnitRow>&)> source) { adRows_ = std::move(source); }
+  // The recording line under the title: "" when nothing records (F2 starts one).
+  void SetRecording(std::string status) { recording_ = std::move(status); }
   // Builds and draws the overlay into the bound framebuffer (the whole drawable).
   void Draw(Runtime& rt, double frameMs);
 
@@ -49,6 +51,7 @@ class DebugOverlay {
   bool wantsMouse_ = false, wantsKeyboard_ = false;
   char logFilter_[128] = {};
   std::function<void(std::vector<AdUnitRow>&)> adRows_;
+  std::string recording_;
   std::vector<AdUnitRow> rows_;
 };
 

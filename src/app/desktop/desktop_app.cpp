@@ -103,11 +103,25 @@ int DesktopApp::Run() {
   g.dataDir = o_.dataDir;
   g.seed = o_.seed;
   g.echoLog = !o_.quiet;
-  std::unique_ptr<Runtime> rt = CreateGameRuntime(g, content_);
-  rt->LoadSceneNow(o_.startScene.empty() ? content_->bootScene() : o_.startScene);
-  int code = RunLoop(*rt);
-  Detach();
-  return code;
+  recordNext_ = o_.record;
+  for (;;) {
+    std::unique_ptr<Runtime> rt = CreateGameRuntime(g, content_);
+    rt->LoadSceneNow(o_.startScene.empty() ? content_->bootScene() : o_.startScene);
+    if (!recordNext_.empty()) {
+      if (recorder_.Start(recordNext_, *rt, o_.seed, o_.startScene) && !o_.quiet)
+        std::fprintf(stderr, "hearts: recording into %s\n", recordNext_.string().c_str());
+      recordNext_.clear();
+    }
+    int code = RunLoop(*rt);
+    if (recorder_.recording()) {
+      recorder_.Stop(*rt);
+      if (!o_.quiet) std::fprintf(stderr, "hearts: recorded %s\n", recorder_.file().string().c_str());
+    }
+    Detach();
+    if (!restart_) return code;
+    restart_ = false;
+    quit_ = false;
+  }
 }
 
 int DesktopApp::RunScripts() {
@@ -121,12 +135,25 @@ int DesktopApp::RunScripts() {
   r.afterFrame = [this] {
     if (!AfterFrame(Runtime::Current())) throw Quit{};
   };
+  r.beforeFrame = [this](double dt) {
+    Runtime& rt = Runtime::Current();
+    if (!o_.record.empty() && !recorder_.recording() && recorder_.frames() == 0) {
+      std::uint64_t seed = o_.seed;
+      recorder_.Start(o_.record, rt, seed, rt.sceneName());
+    }
+    recorder_.BeforeFrame(rt, dt);
+  };
   sim::ScenarioRunner runner(r);
-  // Whatever happens, the desktop lets go of the runner's runtime before the runner ends it.
+  // Whatever happens, the desktop ends the recording and lets go of the runner's runtime before the
+  // runner ends it.
   struct DetachAtEnd {
     DesktopApp& app;
-    ~DetachAtEnd() { app.Detach(); }
-  } detach{*this};
+    sim::ScenarioRunner& runner;
+    ~DetachAtEnd() {
+      if (app.recorder_.recording()) app.recorder_.Stop(runner.runtime());
+      app.Detach();
+    }
+  } detach{*this, runner};
   try {
     runner.Run();
   } catch (const Quit&) {
@@ -161,6 +188,7 @@ int DesktopApp::RunLoop(Runtime& rt) {
     double dt = o_.offscreen() ? kFixedFrame : std::min(kMaxFrame, std::chrono::duration<double>(now - last).count());
     last = now;
     WallClock::time_point t0 = WallClock::now();
+    recorder_.BeforeFrame(rt, dt);
     rt.Step(dt);
     stepMs_ = MsBetween(t0, WallClock::now());
     if (!AfterFrame(rt)) break;
@@ -253,6 +281,10 @@ void DesktopApp::PumpEvents(Runtime& rt) {
         if (input) input_.ReleaseAll(*input);
         continue;
       }
+      if (e.key.keysym.scancode == SDL_SCANCODE_F2) {
+        ToggleRecording(rt);
+        continue;
+      }
       if (e.key.keysym.scancode == SDL_SCANCODE_F12) {
         std::filesystem::path dir = rt.config().dataDir / "screenshots";
         TakeScreenshot(rt, dir / ("hearts-" + std::to_string(++shots_) + ".png"), false);
@@ -264,8 +296,14 @@ void DesktopApp::PumpEvents(Runtime& rt) {
       // Minimising the window is the phone's home button: the app goes to the background, and
       // coming back brings it to the foreground (where the plugin shows its app-open ad).
       if (auto* device = rt.GetSubsystem<Device>()) {
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) device->SetAppPaused(true);
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED && device->appPaused()) device->SetAppPaused(false);
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          device->SetAppPaused(true);
+          recorder_.Line("app background");
+        }
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED && device->appPaused()) {
+          device->SetAppPaused(false);
+          recorder_.Line("app foreground");
+        }
       }
     }
     if (debug_->Handle(e)) continue;
@@ -279,10 +317,40 @@ void DesktopApp::PumpEvents(Runtime& rt) {
               ? map.box.ToScreen(glm::vec2(e.button.x, e.button.y) * map.pixelRatio, map.drawable, map.screenSize, &inside)
               : map.box.ToScreen(glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(map.drawable), map.drawable,
                                  map.screenSize, &inside);
-      if (inside && ads_->Press(rt, Canvas::ScreenToCanvas(rt, screen))) continue;
+      if (inside) {
+        bool adShown = ads_->Covers(rt);
+        if (ads_->Press(rt, Canvas::ScreenToCanvas(rt, screen))) {
+          if (adShown && !ads_->Covers(rt)) recorder_.Line("ad-close");
+          continue;
+        }
+      }
     }
     input_.Handle(e, map, *input);
   }
+}
+
+std::filesystem::path DesktopApp::NextRecordingFile(Runtime& rt) const {
+  std::filesystem::path dir = rt.config().dataDir / "recordings";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  for (int i = 1;; ++i) {
+    std::filesystem::path f = dir / ("play-" + std::to_string(i) + ".scn");
+    if (!std::filesystem::exists(f, ec)) return f;
+  }
+}
+
+void DesktopApp::ToggleRecording(Runtime& rt) {
+  if (recorder_.recording()) {
+    recorder_.Stop(rt);
+    if (!o_.quiet) std::fprintf(stderr, "hearts: recorded %s\n", recorder_.file().string().c_str());
+    return;
+  }
+  if (!o_.scripts.empty()) return;  // a scripted run records with --record from its first frame
+  // A replay starts from the first scene with the store as it is, so the recording starts there:
+  // the game starts again (the quit saves what it saves) and records from its first frame.
+  recordNext_ = NextRecordingFile(rt);
+  restart_ = true;
+  quit_ = true;
 }
 
 void DesktopApp::Render(Runtime& rt) {
@@ -319,6 +387,9 @@ void DesktopApp::Render(Runtime& rt) {
   glDisable(GL_SCISSOR_TEST);
 
   glViewport(0, 0, map.drawable.x, map.drawable.y);
+  debug_->SetRecording(recorder_.recording()
+                           ? recorder_.file().string() + "  (" + std::to_string(recorder_.frames()) + " frames; F2 stops)"
+                           : std::string());
   debug_->Draw(rt, stats_.lastFrameMs());
 }
 

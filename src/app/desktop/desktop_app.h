@@ -11,6 +11,7 @@
 #include "app/desktop/input_mapper.h"
 #include "app/desktop/letterbox.h"
 #include "app/desktop/screen_shake.h"
+#include "app/desktop/session_recorder.h"
 #include "app/desktop/url_opener.h"
 
 namespace vh {
@@ -58,6 +59,9 @@ class DesktopApp {
   [[nodiscard]] glm::ivec2 PictureTarget() const;
   [[nodiscard]] PictureMapping Mapping(Runtime& rt) const;
   void Pace();
+  // F2: stops the recording, or asks for a restart from the first scene that records.
+  void ToggleRecording(Runtime& rt);
+  [[nodiscard]] std::filesystem::path NextRecordingFile(Runtime& rt) const;
 
   DesktopOptions o_;
   WallClock::time_point processStart_;
@@ -74,6 +78,9 @@ class DesktopApp {
   ScreenShake shake_;
   XdgUrlOpener urls_;
   Runtime* attached_ = nullptr;
+  SessionRecorder recorder_;
+  std::filesystem::path recordNext_;  // record into this file from the next (re)start
+  bool restart_ = false;              // the loop ends to start the game again
 
   FrameStats stats_;
   WallClock::time_point frameStart_{};

@@ -10,7 +10,7 @@ namespace vh::desktop {
 const char* const kDesktopUsage =
     "usage: hearts [--data-dir DIR] [--content DIR] [--start SCENE] [--seed N] [--fps-cap N] [--size WxH]\n"
     "              [--script FILE]... [--screenshot FILE [--at SECONDS] [--probe PATH]...]\n"
-    "              [--measure SECONDS] [--mute] [--quiet] [--debug]\n"
+    "              [--measure SECONDS] [--record FILE] [--mute] [--quiet] [--debug]\n"
     "\n"
     "  --data-dir DIR      progress store, log and SDK records (default ~/.local/share/velmora-hearts)\n"
     "  --content DIR       content folder (default: the built-in content)\n"
@@ -22,11 +22,14 @@ const char* const kDesktopUsage =
     "                      else when the scripts end; --probe PATH writes the object's rect in the\n"
     "                      picture to FILE.json\n"
     "  --measure SECONDS   run that long off-screen and print frame times and the cold start\n"
+    "  --record FILE       keep the play as a scenario script that hearts-sim replays to the same state\n"
     "  --mute              no audio device\n"
     "  --debug             open the debug overlay (F1 toggles it)\n"
     "\n"
-    "keys: F1 debug overlay, arrows or WASD the Horizontal and Vertical axes, F12 a screenshot into the\n"
-    "      data folder; the mouse works as a finger (press, drag, release), touch screens as themselves\n";
+    "keys: F1 debug overlay, F2 start or stop a recording into the data folder (starting one restarts the\n"
+    "      game from its first scene), arrows or WASD the Horizontal and Vertical axes, F12 a screenshot\n"
+    "      into the data folder; the mouse works as a finger (press, drag, release), touch screens as\n"
+    "      themselves\n";
 
 namespace {
 
@@ -66,6 +69,7 @@ DesktopOptions ParseDesktopOptions(int argc, char** argv) {
     else if (a == "--at") o.at = Number(a, value(), 0, 1e6);
     else if (a == "--probe") o.probes.emplace_back(value());
     else if (a == "--measure") o.measure = Number(a, value(), 0.01, 1e5);
+    else if (a == "--record") o.record = value();
     else if (a == "--quiet") o.quiet = true;
     else if (a == "--mute") o.mute = true;
     else if (a == "--debug") o.debugOverlay = true;

@@ -11,5 +11,7 @@ void RegisterUiCommands(ScenarioRunner& runner);
 void RegisterServicesCommands(ScenarioRunner& runner);
 // ad, ad-default, ad-close, ad-reward, expect-ad (simulated ad networks).
 void RegisterAdsCommands(ScenarioRunner& runner);
+// step (frames of a given length, as a recording replays them), expect-digest (the state digest).
+void RegisterReplayCommands(ScenarioRunner& runner);
 
 }  // namespace vh::sim

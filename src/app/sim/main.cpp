@@ -70,8 +70,10 @@ int main(int argc, char** argv) {
       else if (a == "--content") o.contentDir = value();
       else if (a == "--start") o.startScene = value();
       else if (a == "--fps") o.fps = static_cast<int>(ParseInt(a, value()));
-      else if (a == "--seed") o.seed = static_cast<std::uint64_t>(ParseInt(a, value()));
-      else if (a == "--json") o.jsonReport = value();
+      else if (a == "--seed") {
+        o.seed = static_cast<std::uint64_t>(ParseInt(a, value()));
+        o.seedGiven = true;
+      } else if (a == "--json") o.jsonReport = value();
       else if (a == "--quiet") o.quiet = true;
       else if (a == "--demo") demo = true;
       else if (a == "--autoplay") autoplay = true;

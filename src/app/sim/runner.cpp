@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/common/game_setup.h"
+#include "app/sim/state_digest.h"
 #include "platform/core/codec.h"
 #include "platform/core/guard.h"
 
@@ -96,6 +97,7 @@ void ScenarioRunner::Start() {
 void ScenarioRunner::Run() {
   std::vector<std::vector<ScriptLine>> scripts;
   for (const auto& path : options_.scripts) scripts.push_back(ParseScriptFile(path));
+  ApplyHeader(scripts);
   Start();
   for (const auto& s : scripts)
     for (const auto& l : s) CheckLine(l);
@@ -106,6 +108,27 @@ void ScenarioRunner::Run() {
     throw;
   }
   WriteReport();
+}
+
+void ScenarioRunner::ApplyHeader(const std::vector<std::vector<ScriptLine>>& scripts) {
+  bool header = true;
+  for (std::size_t i = 0; i < scripts.size(); ++i)
+    for (const auto& l : scripts[i]) {
+      const std::string& name = l.args[0];
+      bool isHeader = name == "seed" || name == "start";
+      if (!isHeader) {
+        header = false;
+        continue;
+      }
+      if (!header || i > 0) Bad(l, "'" + name + "' must come before every other command of the first script");
+      if (l.args.size() != 2) Bad(l, "'" + name + "' takes 1 argument(s), found " + std::to_string(l.args.size() - 1));
+      if (name == "seed") {
+        std::uint64_t seed = Count(l, l.args[1]);
+        if (!options_.seedGiven) options_.seed = seed;
+      } else if (options_.startScene.empty()) {
+        options_.startScene = l.args[1];
+      }
+    }
 }
 
 void ScenarioRunner::RunText(const std::string& text, const std::string& name) {
@@ -137,7 +160,15 @@ void ScenarioRunner::Execute(const std::vector<ScriptLine>& lines) {
 // ---- time -------------------------------------------------------------------------------------------
 
 void ScenarioRunner::StepOnce() {
+  if (options_.beforeFrame) options_.beforeFrame(frameTime_);
   runtime_->Step(frameTime_);
+  ++framesRun_;
+  if (options_.afterFrame) options_.afterFrame();
+}
+
+void ScenarioRunner::StepBy(double dt) {
+  if (options_.beforeFrame) options_.beforeFrame(dt);
+  runtime_->Step(dt);
   ++framesRun_;
   if (options_.afterFrame) options_.afterFrame();
 }
@@ -225,6 +256,7 @@ void ScenarioRunner::WriteReport() const {
   j["scene"] = runtime_->sceneName();
   j["time"] = runtime_->clock().time;
   j["frames"] = framesRun_;
+  j["digest"] = StateDigestHex(*runtime_);
   nlohmann::json tail = nlohmann::json::array();
   const auto& lines = LogSink::Get().Lines();
   std::size_t start = lines.size() > 200 ? lines.size() - 200 : 0;

@@ -21,10 +21,13 @@ struct RunnerOptions {
   std::string startScene;            // empty: the boot scene
   int fps = 60;
   std::uint64_t seed = 1;
+  bool seedGiven = false;            // --seed was given: it wins over a script's `seed` line
   std::filesystem::path jsonReport;
   bool quiet = false;
   std::vector<std::filesystem::path> scripts;
-  // Called after every frame the runner steps (the desktop draws and pumps window events here).
+  // Called before and after every frame the runner steps, with the frame's length (the desktop
+  // records before, and draws and pumps window events after).
+  std::function<void(double dt)> beforeFrame;
   std::function<void()> afterFrame;
 };
 
@@ -65,6 +68,8 @@ class ScenarioRunner {
   // After "wait S" the frame at (last frame's time + S) has run: a step due at that time has happened.
   void AdvanceSeconds(double s);
   void StepOnce();
+  // One frame of dt seconds instead of the fixed frame time (a recording's own frame lengths).
+  void StepBy(double dt);
   [[nodiscard]] double frameTime() const { return frameTime_; }
 
   MemberRef ParseMember(const ScriptLine& l, const std::string& text, bool handler) const;
@@ -86,6 +91,9 @@ class ScenarioRunner {
 
  private:
   void Start();
+  // The first script's leading `seed N` and `start SCENE` lines: they set what --seed and --start
+  // would (the command line wins). Anywhere else they are a script error.
+  void ApplyHeader(const std::vector<std::vector<ScriptLine>>& scripts);
   void RegisterCommands();
   void CheckLine(const ScriptLine& l);
   void Execute(const std::vector<ScriptLine>& lines);

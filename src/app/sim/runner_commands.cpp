@@ -4,6 +4,7 @@
 
 #include "app/sim/commands.h"
 #include "app/sim/runner.h"
+#include "app/sim/state_digest.h"
 #include "platform/core/codec.h"
 #include "platform/core/guard.h"
 #include "platform/device/device.h"
@@ -153,12 +154,14 @@ void ScenarioRunner::RegisterCommands() {
   c["print"] = {1, 1,
                 [this](const ScriptLine& l) {
                   const std::string& what = l.args[1];
-                  if (what == "log" || what == "store" || what == "events") return;
+                  if (what == "log" || what == "store" || what == "events" || what == "digest") return;
                   ParseMember(l, what, false);
                 },
                 [this](const ScriptLine& l) {
                   const std::string& what = l.args[1];
-                  if (what == "log") {
+                  if (what == "digest") {
+                    std::cout << "digest " << StateDigestHex(*runtime_) << "\n";
+                  } else if (what == "log") {
                     LogSink::Get().ForEachSince(logMark_, [](const LogLine& line) { std::cout << line.text << "\n"; });
                   } else if (what == "store" || what == "events") {
                     nlohmann::json j;
@@ -188,6 +191,7 @@ void ScenarioRunner::RegisterCommands() {
   RegisterUiCommands(*this);
   RegisterServicesCommands(*this);
   RegisterAdsCommands(*this);
+  RegisterReplayCommands(*this);
 }
 
 }  // namespace vh::sim

@@ -96,6 +96,7 @@ void Input::QueueTouch(TouchPhase phase, glm::vec2 position, int fingerId) {
     return;
   }
   queue_.push_back(Event{Kind::Touch, phase, false, fingerId, position, 0.0f});
+  if (observer_) observer_(Queued{Queued::Kind::Touch, phase, fingerId, false, position, {}, 0.0f});
 }
 
 void Input::QueueMouseButton(int button, bool down, glm::vec2 position) {
@@ -104,16 +105,19 @@ void Input::QueueMouseButton(int button, bool down, glm::vec2 position) {
     return;
   }
   queue_.push_back(Event{Kind::MouseButton, TouchPhase::Began, down, button, position, 0.0f});
+  if (observer_) observer_(Queued{Queued::Kind::MouseButton, TouchPhase::Began, button, down, position, {}, 0.0f});
 }
 
 void Input::QueueMouseMove(glm::vec2 position) {
   queue_.push_back(Event{Kind::MouseMove, TouchPhase::Began, false, 0, position, 0.0f});
+  if (observer_) observer_(Queued{Queued::Kind::MouseMove, TouchPhase::Began, 0, false, position, {}, 0.0f});
 }
 
 bool Input::QueueAxis(std::string_view name, float value) {
   int i = AxisIndex(name);
   if (i < 0) return false;
   queue_.push_back(Event{Kind::Axis, TouchPhase::Began, false, i, glm::vec2(0.0f), value});
+  if (observer_) observer_(Queued{Queued::Kind::Axis, TouchPhase::Began, 0, false, glm::vec2(0.0f), kAxisNames[i], value});
   return true;
 }
 

@@ -17,6 +17,7 @@
 // Axes: "Horizontal" and "Vertical" (each -1..1) and "Mouse X", "Mouse Y" hold the value last set
 // (QueueAxis); the two mouse axes add the pointer's movement this frame times pointerAxisScale.
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -72,6 +73,20 @@ class Input final : public Subsystem {
   bool QueueAxis(std::string_view name, float value);
   void SetPointerAxisScale(float axisPerPixel) { pointerAxisScale_ = axisPerPixel; }
 
+  // What a front end queued, as it was queued: the desktop's recorder writes these out as script
+  // lines, in order, so that a replay queues the same input before the same frame.
+  struct Queued {
+    enum class Kind : std::uint8_t { Touch, MouseButton, MouseMove, Axis } kind;
+    TouchPhase phase;       // Touch
+    int id;                 // finger, or mouse button
+    bool down;              // MouseButton
+    glm::vec2 position;     // screen pixels, origin bottom-left
+    std::string_view axis;  // Axis: its name
+    float value;            // Axis
+  };
+  // One observer at a time; an empty function removes it. Refused events are not seen.
+  void SetQueueObserver(std::function<void(const Queued&)> observer) { observer_ = std::move(observer); }
+
   [[nodiscard]] const std::vector<Touch>& touches() const { return touches_; }
   [[nodiscard]] EventSystem& eventSystem() { return *ui_; }
 
@@ -98,6 +113,7 @@ class Input final : public Subsystem {
   bool MouseHeld(int button) const;
 
   std::unique_ptr<EventSystem> ui_;
+  std::function<void(const Queued&)> observer_;
   std::vector<Event> queue_;     // waiting for the next frame
   std::vector<Event> applying_;  // being applied (swapped with queue_, so capacity is kept)
   std::vector<int> blocked_;     // devices (fingers, kMousePointer) whose later events wait
