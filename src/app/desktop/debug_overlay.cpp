@@ -212,6 +212,9 @@ void DebugOverlay::Analytics(Runtime& rt) {
   }
   const auto& events = fb->events();
   ImGui::Text("%zu events", events.size());
+  // Names the real service would drop: the simulation keeps the events, the overlay says so.
+  for (const auto& [name, why] : fb->refusedNames())
+    ImGui::TextColored(ImVec4(1.0f, 0.7f, 0.2f, 1.0f), "! \"%s\" would be refused: %s", name.c_str(), why.c_str());
   ImGui::BeginChild("events");
   std::size_t first = events.size() > 200 ? events.size() - 200 : 0;
   for (std::size_t i = events.size(); i-- > first;) {
@@ -229,7 +232,8 @@ void DebugOverlay::Analytics(Runtime& rt) {
           },
           p.value);
     }
-    ImGui::Text("%8.2f  %s", e.time, e.name.c_str());
+    if (e.refused.empty()) ImGui::Text("%8.2f  %s", e.time, e.name.c_str());
+    else ImGui::TextColored(ImVec4(1.0f, 0.7f, 0.2f, 1.0f), "%8.2f  %s  (!)", e.time, e.name.c_str());
     if (!params.empty()) {
       ImGui::SameLine();
       ImGui::TextDisabled("%s", params.c_str());

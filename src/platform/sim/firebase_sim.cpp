@@ -8,6 +8,7 @@
 #include "platform/core/guard.h"
 #include "platform/core/runtime.h"
 #include "platform/device/device.h"
+#include "platform/sim/analytics_names.h"
 
 namespace vh::sim {
 namespace {
@@ -146,7 +147,9 @@ void FirebaseSim::Report(nlohmann::json& out) const {
     nlohmann::json params = nlohmann::json::object();
     for (const sdk::Parameter& p : e.parameters)
       std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
-    events.push_back({{"name", e.name}, {"time", e.time}, {"params", params}});
+    nlohmann::json event = {{"name", e.name}, {"time", e.time}, {"params", params}};
+    if (!e.refused.empty()) event["refused"] = e.refused;
+    events.push_back(std::move(event));
   }
   out["events"] = std::move(events);
   const char* fetch = info_.lastFetchStatus == sdk::LastFetchStatus::Success   ? "Success"
@@ -159,6 +162,9 @@ void FirebaseSim::Report(nlohmann::json& out) const {
                      {"update_listeners", listeners_.size()},
                      {"published", server_},
                      {"active", active_}};
+  nlohmann::json refused = nlohmann::json::array();
+  for (const auto& [name, why] : refusedNames_) refused.push_back({{"name", name}, {"why", why}});
+  out["firebase"]["refused_event_names"] = std::move(refused);
 }
 
 // ---- dependency check -------------------------------------------------------------------------------
@@ -189,7 +195,13 @@ void FirebaseSim::LogEvent(std::string_view name) { LogEvent(name, {}); }
 
 void FirebaseSim::LogEvent(std::string_view name, std::span<const sdk::Parameter> parameters) {
   if (!collection_) return;
-  AnalyticsEvent e{std::string(name), {parameters.begin(), parameters.end()}, rt_.clock().time};
+  AnalyticsEvent e{std::string(name), {parameters.begin(), parameters.end()}, rt_.clock().time, AnalyticsNameProblem(name)};
+  if (!e.refused.empty() &&
+      std::none_of(refusedNames_.begin(), refusedNames_.end(), [&](const auto& r) { return r.first == e.name; })) {
+    // Once per name: the level events go out every level and would flood the log.
+    Debug::LogWarningf("[firebase-sim] the analytics service would refuse the event name \"{}\": {}", e.name, e.refused);
+    refusedNames_.emplace_back(e.name, e.refused);
+  }
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   for (const sdk::Parameter& p : e.parameters) params[p.name] = ParameterJson(p.value);
   eventsFile_.Append({{"time", e.time}, {"name", e.name}, {"params", std::move(params)}});

@@ -38,6 +38,7 @@ struct AnalyticsEvent {
   std::string name;
   std::vector<sdk::Parameter> parameters;  // in the order they were given
   double time = 0.0;                       // s of game time when logged
+  std::string refused;  // why the real service would drop this event (analytics_names.h), or ""
 };
 
 class FirebaseSim final : public Subsystem,
@@ -84,6 +85,8 @@ class FirebaseSim final : public Subsystem,
   [[nodiscard]] bool uncaughtExceptionsFatal() const { return crashFatal_; }
   [[nodiscard]] std::size_t listenerCount() const { return listeners_.size(); }
   [[nodiscard]] std::size_t pendingCallbacks() const { return queue_.pending(); }
+  // Event names the real service would refuse, each with why, in the order first logged.
+  [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& refusedNames() const { return refusedNames_; }
 
   // ---- Subsystem ----------------------------------------------------------------------------------
   void OnFrameBegin() override;
@@ -145,6 +148,7 @@ class FirebaseSim final : public Subsystem,
   bool collection_ = true;
   bool crashFatal_ = false;
   std::vector<AnalyticsEvent> events_;
+  std::vector<std::pair<std::string, std::string>> refusedNames_;  // flagged once per name
   std::size_t eventMark_ = 0;
   JsonLinesFile eventsFile_;
 
