@@ -11,6 +11,7 @@
 #include "app/desktop/clip_synth.h"
 #include "app/desktop/input_mapper.h"
 #include "app/desktop/letterbox.h"
+#include "app/desktop/mip_chain.h"
 #include "app/desktop/screen_shake.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/content.h"
@@ -21,6 +22,24 @@ namespace vh::desktop {
 namespace {
 
 constexpr glm::vec2 kScreen{1080.0f, 1920.0f};
+
+// The font atlas's mipmaps: box averages, rounded, with odd edges repeating their last pixel, so a
+// glyph keeps its weight as it shrinks and nothing reads past the image.
+TEST(MipChain, EachLevelIsTheRoundedBoxAverageDownToOnePixel) {
+  MipLevel base{3, 2, {0, 255, 10, 1, 2, 20}};  // rows bottom-up: (0 255 10) (1 2 20)
+  MipLevel half = HalfLevel(base);
+  ASSERT_EQ(half.width, 1);
+  ASSERT_EQ(half.height, 1);
+  EXPECT_EQ(half.pixels[0], (0 + 255 + 1 + 2 + 2) / 4);  // 65
+
+  MipLevel wide{8, 4, std::vector<std::uint8_t>(32, 200)};
+  std::vector<MipLevel> chain = MipChain(wide, 10);
+  ASSERT_EQ(chain.size(), 3u);  // 4x2, 2x1, 1x1: stops at one pixel
+  EXPECT_EQ(chain[0].width, 4);
+  EXPECT_EQ(chain[1].height, 1);
+  EXPECT_EQ(chain[2].pixels, std::vector<std::uint8_t>{200});
+  EXPECT_EQ(MipChain(wide, 1).size(), 1u);
+}
 
 TEST(Letterbox, WideWindowGetsBarsLeftAndRight) {
   Letterbox b = Letterbox::Fit({1000, 960}, kScreen.x / kScreen.y);

@@ -7,11 +7,14 @@
 
 #include <stb_truetype.h>
 
+#include "app/desktop/mip_chain.h"
+
 namespace vh::desktop {
 namespace {
 
 constexpr float kBakeEm = 64.0f;  // atlas pixels per em
 constexpr int kAtlasW = 2048, kAtlasH = 1024;
+constexpr int kMipLevels = 4;  // down to 128x64
 
 struct Range {
   std::uint32_t first, last;
@@ -85,7 +88,14 @@ Font::Font(const std::filesystem::path& file) {
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasW, kAtlasH, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // Mipmaps from the CPU, and only as deep as UI text gets minified (a 16th of the bake size).
+  MipLevel base{kAtlasW, kAtlasH, std::move(pixels)};
+  std::vector<MipLevel> mips = MipChain(base, kMipLevels);
+  for (std::size_t i = 0; i < mips.size(); ++i)
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_R8, mips[i].width, mips[i].height, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, mips[i].pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(mips.size()));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
