@@ -1,6 +1,9 @@
 #pragma once
-// The autoplay bot: boots the real game headless, plays the levels in order as a player would (taps
-// and holds on the level's own controls), retries a failed level, and reports what happened.
+// The autoplay bot: boots the real game headless and plays the whole game as a player would: every
+// regular level in order on its own controls (holds, taps, steering, dragging; never by calling the
+// win), each level that can be failed failed once on purpose and then retried, each date level
+// when its date comes due (the date accepted once and declined once), a girl bought in the menu
+// once the cash allows. It prints a line a level and a summary.
 #include <string>
 #include <vector>
 
@@ -10,20 +13,21 @@ namespace vh::sim {
 
 struct AutoplayOptions {
   RunnerOptions runner;
-  int levels = 15;  // how many levels to play
-  int retries = 3;  // attempts of a level after a failure
+  int levels = 15;  // how many regular levels to play (a date played on the way does not count)
+  int retries = 3;  // attempts of a level after the failures meant to happen
 };
 
 struct LevelResult {
-  int level = 0;
-  std::string controller;  // the level's controller class, "" when the level has none yet
-  std::string outcome;     // "won", "lost", "not built"
+  std::string root;        // "Level3", "Date0/KissLevel", ...
+  std::string controller;  // the level's controller class, "" when the level has none
+  std::string outcome;     // "won", "lost", "stuck", "not built"
   int attempts = 0;
-  double seconds = 0.0;  // game time spent in the level, over every attempt
+  bool failedOnPurpose = false;  // the first attempt was played to lose, and lost
+  double seconds = 0.0;          // game time spent in the level, over every attempt
 };
 
-// Plays and prints the report; returns the exit code (0: every level played was won; 1: a level was
-// lost after its retries, or the game got stuck; a level not built yet ends the run with 0).
+// Plays and prints the report; returns the exit code: 0 when every level played was won, 1 when a
+// level was lost after its retries or got stuck. A level not built yet ends the run.
 int RunAutoplay(const AutoplayOptions& options);
 
 }  // namespace vh::sim

@@ -19,5 +19,7 @@ void AddKissFamilyBots(BotTable& bots);
 void AddWatcherFamilyBots(BotTable& bots);
 void AddStoryFamilyBots(BotTable& bots);
 void AddMotionFamilyBots(BotTable& bots);
+// Bots that lose a level on purpose (once, before the level is won), for the levels that can be lost.
+void AddFailBots(BotTable& bots);
 
 }  // namespace vh::sim

@@ -10,7 +10,10 @@ void AddFirstLevelBots(BotTable& bots) {
   };
   // The hang kiss: the mother turns to the window at the start of her round; kiss while she
   // looks away (the meter fills in under 3 s) and let go.
-  bots["BoyHangKiss"] = [](int) { return std::string("call BoyHangKiss.OnTAP\nwait 3.2\ncall BoyHangKiss.UnTap\n"); };
+  bots["BoyHangKiss"] = [](int level) {
+    std::string button = Root(level) + "/Canvas/KissButton";
+    return "press " + button + "\nwait 3.2\nrelease " + button + "\n";
+  };
 }
 
 }  // namespace vh::sim
