@@ -1,12 +1,14 @@
-# The autoplay bot plays a fresh install from the boot scene and wins every level that is built.
+# The autoplay bot plays a fresh install from the boot scene through the whole game on the levels'
+# own controls: every level is won (the ones that can be lost after losing once on purpose), and the
+# summary says so.
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${SIM} --autoplay --data-dir ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "autoplay exited ${rc}\n${out}\n${err}")
 endif()
-foreach(line "level  0  KissController   won" "level  1  BoyHangKiss      won")
-  string(FIND "${out}" "${line}" pos)
-  if(pos EQUAL -1)
-    message(FATAL_ERROR "the report lacks '${line}'\n${out}")
+foreach(pattern "Level0 +KissController +won" "Level1 +BoyHangKiss +won +attempts 2 \\(lost once on purpose\\)"
+                "girl 1 bought" ": ok")
+  if(NOT out MATCHES "${pattern}")
+    message(FATAL_ERROR "the report lacks '${pattern}'\n${out}")
   endif()
 endforeach()
