@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/common/ad_debugger.h"
 #include "plugin/ads/ads_report.h"
 #include "plugin/ads/ads_types.h"
 #include "plugin/ads/internet_checker.h"
@@ -89,6 +90,7 @@ std::unique_ptr<Runtime> CreateGameRuntime(const GameOptions& options, std::shar
   rt->AddSubsystem(std::make_unique<Input>(*rt));
   sim::AttachAdNetworkSimulations(*rt);
   VelmoraPlugin::AttachAdsReport(*rt);
+  rt->AddSubsystem(std::make_unique<AdDebugReport>(*rt));
   return rt;
 }
 

@@ -81,6 +81,10 @@ void DebugOverlay::Draw(Runtime& rt, double frameMs) {
       Ads();
       ImGui::EndTabItem();
     }
+    if (ImGui::BeginTabItem("Mediation")) {
+      mediation_.Draw(rt);
+      ImGui::EndTabItem();
+    }
     if (ImGui::BeginTabItem("Analytics")) {
       Analytics(rt);
       ImGui::EndTabItem();

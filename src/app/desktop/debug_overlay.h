@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/mediation_panel.h"
+
 union SDL_Event;
 struct SDL_Window;
 
@@ -52,6 +54,7 @@ class DebugOverlay {
   char logFilter_[128] = {};
   std::function<void(std::vector<AdUnitRow>&)> adRows_;
   std::string recording_;
+  MediationPanel mediation_;
   std::vector<AdUnitRow> rows_;
 };
 

@@ -13,5 +13,7 @@ void RegisterServicesCommands(ScenarioRunner& runner);
 void RegisterAdsCommands(ScenarioRunner& runner);
 // step (frames of a given length, as a recording replays them), expect-digest (the state digest).
 void RegisterReplayCommands(ScenarioRunner& runner);
+// expect-report (a value of the --json report, by JSON pointer).
+void RegisterReportCommands(ScenarioRunner& runner);
 
 }  // namespace vh::sim

@@ -192,6 +192,7 @@ void ScenarioRunner::RegisterCommands() {
   RegisterServicesCommands(*this);
   RegisterAdsCommands(*this);
   RegisterReplayCommands(*this);
+  RegisterReportCommands(*this);
 }
 
 }  // namespace vh::sim

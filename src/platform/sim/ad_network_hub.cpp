@@ -239,6 +239,39 @@ void AdNetworkHub::NoteLoadAnswer(const std::string& adUnitId, const std::string
   Record(r, fmt::format("t={:.2f} load {}", now(), outcome));
 }
 
+void AdNetworkHub::NoteLoadRequest(const std::string& adUnitId, std::string_view network, std::string_view format) {
+  NoteLoadRequest(adUnitId);
+  log_.Begin(network, format, adUnitId, "load", now());
+}
+
+void AdNetworkHub::NoteLoadAnswer(const std::string& adUnitId, const AdOutcome& outcome, std::string_view code,
+                                  std::string_view message) {
+  NoteLoadAnswer(adUnitId, outcome.ToString());
+  log_.Answer(adUnitId, "load", ToString(outcome.kind), code, message, now());
+  // A caller's load joined to the network's own reload is answered by it too.
+  log_.Answer(adUnitId, "reload", ToString(outcome.kind), code, message, now());
+}
+
+void AdNetworkHub::NoteNetworkReload(const std::string& adUnitId, std::string_view network, std::string_view format) {
+  Record(records_[adUnitId], fmt::format("t={:.2f} reload by the network", now()));
+  log_.Begin(network, format, adUnitId, "reload", now());
+}
+
+void AdNetworkHub::NoteNetworkReloadAnswer(const std::string& adUnitId, const AdOutcome& outcome, std::string_view code,
+                                           std::string_view message) {
+  Record(records_[adUnitId], fmt::format("t={:.2f} reload {}", now(), outcome.ToString()));
+  log_.Answer(adUnitId, "reload", ToString(outcome.kind), code, message, now());
+}
+
+void AdNetworkHub::NoteShowAttempt(const std::string& adUnitId, std::string_view network, std::string_view format) {
+  log_.Begin(network, format, adUnitId, "show", now());
+}
+
+void AdNetworkHub::NoteShowAnswer(const std::string& adUnitId, bool shown, std::string_view code, std::string_view message) {
+  log_.Answer(adUnitId, "show", shown ? "shown" : "display failed", code, message, now());
+  if (shown) log_.Released(adUnitId);  // a shown ad is used up
+}
+
 int AdNetworkHub::LoadsAwaitingAnswer(const std::string& adUnitId) const {
   auto it = records_.find(adUnitId);
   return it == records_.end() ? 0 : it->second.awaiting;

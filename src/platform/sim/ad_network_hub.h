@@ -20,6 +20,7 @@
 
 #include "platform/core/subsystem.h"
 #include "platform/sim/ad_outcomes.h"
+#include "platform/sim/ad_request_log.h"
 #include "platform/sim/sdk_callback_queue.h"
 
 namespace vh {
@@ -114,9 +115,27 @@ class AdNetworkHub final : public Subsystem {
   [[nodiscard]] const std::map<std::uint64_t, AdView>& views() const { return views_; }
 
   // ---- record ---------------------------------------------------------------------------------------
-  // A caller's load request for adUnitId, and its answer. The network's own reloads are not counted.
+  // A caller's load request for adUnitId, and its answer. The network's own reloads are not counted
+  // here (LoadsAwaitingAnswer) but go to the request log (NoteNetworkReload).
   void NoteLoadRequest(const std::string& adUnitId);
   void NoteLoadAnswer(const std::string& adUnitId, const std::string& outcome);
+  // The same with what the request log keeps: the network and format, the answer's kind and the
+  // network's error code and message ("" for a fill).
+  void NoteLoadRequest(const std::string& adUnitId, std::string_view network, std::string_view format);
+  void NoteLoadAnswer(const std::string& adUnitId, const AdOutcome& outcome, std::string_view code,
+                      std::string_view message);
+  // The network reloads an id on its own (an expired ad, a failed reload retried), and its answer.
+  void NoteNetworkReload(const std::string& adUnitId, std::string_view network, std::string_view format);
+  void NoteNetworkReloadAnswer(const std::string& adUnitId, const AdOutcome& outcome, std::string_view code,
+                               std::string_view message);
+  // A show of adUnitId and its outcome: shown, or failed with the network's code and message.
+  void NoteShowAttempt(const std::string& adUnitId, std::string_view network, std::string_view format);
+  void NoteShowAnswer(const std::string& adUnitId, bool shown, std::string_view code, std::string_view message);
+  // The network holds a loaded ad for adUnitId until expiresAt (s of game time), or no longer.
+  void NoteHeld(const std::string& adUnitId, double expiresAt) { log_.Held(adUnitId, now(), expiresAt); }
+  void NoteReleased(const std::string& adUnitId) { log_.Released(adUnitId); }
+  [[nodiscard]] AdRequestLog& requestLog() { return log_; }
+  [[nodiscard]] const AdRequestLog& requestLog() const { return log_; }
   // Requests of adUnitId sent and not answered yet.
   [[nodiscard]] int LoadsAwaitingAnswer(const std::string& adUnitId) const;
   void NoteShow(const std::string& adUnitId, const std::string& outcome);
@@ -144,6 +163,7 @@ class AdNetworkHub final : public Subsystem {
   std::uint64_t nextView_ = 1;
   std::map<std::string, IdRecord, std::less<>> records_;
   std::uint64_t rewardsDelivered_ = 0;
+  AdRequestLog log_;
 };
 
 }  // namespace vh::sim

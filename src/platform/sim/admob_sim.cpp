@@ -161,6 +161,9 @@ struct AdMobSim::Core : std::enable_shared_from_this<AdMobSim::Core> {
     return net().expiryInterstitial;
   }
 
+  // The error as the request log shows it: "domain code".
+  static std::string Code(const AdError& e) { return e.domain + " " + std::to_string(e.code); }
+
   static AdError LoadError(const AdOutcome& o) {
     if (o.kind == AdOutcomeKind::NoFill) return AdError{3, kDomain, o.Detail("message", "No fill.")};
     return AdError{2, kDomain, o.Detail("message", "Network error.")};
@@ -168,7 +171,7 @@ struct AdMobSim::Core : std::enable_shared_from_this<AdMobSim::Core> {
 
   template <class Ad, class SimAd>
   void Load(Format format, const std::string& adUnitId, LoadCallback<Ad> done) {
-    hub.NoteLoadRequest(adUnitId);
+    hub.NoteLoadRequest(adUnitId, "Admob", FormatName(format));
     AdOutcome o = Serving() ? hub.outcomes().NextLoad(adUnitId) : AdOutcome{AdOutcomeKind::Error, -1, {}};
     if (o.kind == AdOutcomeKind::NoAnswer) return;  // the request is never answered
     double latency = o.seconds >= 0 ? o.seconds : hub.config().load.seconds;
@@ -179,12 +182,13 @@ struct AdMobSim::Core : std::enable_shared_from_this<AdMobSim::Core> {
           if (!Serving()) {
             hub.NoteLoadAnswer(adUnitId, "error (SDK not initialised)");
             AdError e{0, kDomain, "Internal error: the Mobile Ads SDK is not initialized."};
+            hub.requestLog().Answer(adUnitId, "load", "error", Code(e), e.message, hub.now());
             done(nullptr, &e);
             return;
           }
           if (o.kind != AdOutcomeKind::Fill) {
-            hub.NoteLoadAnswer(adUnitId, o.ToString());
             AdError e = LoadError(o);
+            hub.NoteLoadAnswer(adUnitId, o, Code(e), e.message);
             done(nullptr, &e);
             return;
           }
@@ -197,7 +201,8 @@ struct AdMobSim::Core : std::enable_shared_from_this<AdMobSim::Core> {
           st->response = ResponseOf(st->details, ++serial, latency);
           ad->core = weak_from_this();
           ad->st = st;
-          hub.NoteLoadAnswer(adUnitId, o.ToString());
+          hub.NoteLoadAnswer(adUnitId, o, "", "");
+          hub.NoteHeld(adUnitId, st->expiresAt);
           done(ad, nullptr);
         },
         "AdMob load");
@@ -205,6 +210,7 @@ struct AdMobSim::Core : std::enable_shared_from_this<AdMobSim::Core> {
 
   void Fail(const std::weak_ptr<FullScreenAd>& weak, const std::shared_ptr<AdState>& st, AdError e) {
     hub.NoteShow(st->adUnitId, "failed to open: " + e.message);
+    hub.NoteShowAnswer(st->adUnitId, false, Code(e), e.message);
     Deliver(
         0,
         [weak, st, e] {
@@ -217,6 +223,7 @@ struct AdMobSim::Core : std::enable_shared_from_this<AdMobSim::Core> {
             std::function<void(const Reward&)> onReward) {
     std::weak_ptr<FullScreenAd> weak = ad;
     if (st->destroyed) return;  // a destroyed ad is gone for the SDK
+    hub.NoteShowAttempt(st->adUnitId, "Admob", FormatName(st->format));
     if (st->shown) return Fail(weak, st, AdError{1, kDomain, "The ad has already been shown."});
     if (hub.now() >= st->expiresAt) return Fail(weak, st, AdError{1, kDomain, "The ad has expired."});
     if (hub.OnScreen()) return Fail(weak, st, AdError{1, kDomain, "Another full screen ad is already showing."});
@@ -225,6 +232,7 @@ struct AdMobSim::Core : std::enable_shared_from_this<AdMobSim::Core> {
     if (o.kind == AdOutcomeKind::DisplayFail)
       return Fail(weak, st, AdError{0, kDomain, o.Detail("message", "The ad failed to show.")});
     hub.NoteShow(st->adUnitId, o.ToString());
+    hub.NoteShowAnswer(st->adUnitId, true, "", "");
     Details d = Merge(st->details, o.details);
     const AdSimConfig& cfg = hub.config();
     double seconds = o.seconds >= 0 ? o.seconds : o.kind == AdOutcomeKind::CloseEarly ? cfg.closeEarlySeconds : cfg.show.seconds;
@@ -358,7 +366,8 @@ class SimBannerView final : public BannerView, public std::enable_shared_from_th
   void LoadAd(const AdRequest&) override {
     auto c = core.lock();
     if (destroyed || !c) return;
-    c->hub.NoteLoadRequest(adUnitId);
+    if (auto* view = c->hub.View(viewKey)) c->hub.NoteLoadRequest(adUnitId, "Admob", view->format);
+    else c->hub.NoteLoadRequest(adUnitId);
     std::uint64_t mySerial = ++loadSerial;
     std::weak_ptr<SimBannerView> self = weak_from_this();
     AdOutcome o = c->Serving() ? c->hub.outcomes().NextLoad(adUnitId) : AdOutcome{AdOutcomeKind::Error, -1, {}};
@@ -378,7 +387,12 @@ class SimBannerView final : public BannerView, public std::enable_shared_from_th
     AdOutcome o = c->Serving() ? given
                                : AdOutcome{AdOutcomeKind::Error, -1,
                                            {{"message", "Internal error: the Mobile Ads SDK is not initialized."}}};
-    c->hub.NoteLoadAnswer(adUnitId, o.ToString());
+    if (o.kind == AdOutcomeKind::Fill) {
+      c->hub.NoteLoadAnswer(adUnitId, o, "", "");
+    } else {
+      AdError e = c->LoadError(o);
+      c->hub.NoteLoadAnswer(adUnitId, o, c->Code(e), e.message);
+    }
     if (destroyed || serialOfLoad != loadSerial) return;  // destroyed, or a later load supersedes it
     if (o.kind == AdOutcomeKind::Fill) {
       loaded = true;
@@ -464,11 +478,16 @@ void AdMobSim::SetRaiseAdEventsOnMainThread(bool on) { core_->mainThread = on; }
 void AdMobSim::Initialize(std::function<void(const InitializationStatus*)> onComplete) {
   core_->initCalled = true;
   bool ok = core_->HasAppId() && core_->net().initSucceeds;
+  core_->hub.requestLog().InitStarted("Admob", core_->hub.now());
   core_->Deliver(
       core_->net().initSeconds,
       [c = core_.get(), onComplete = std::move(onComplete), ok] {
         c->initDone = true;
         c->initOk = ok;
+        std::vector<std::pair<std::string, std::string>> adapters;
+        for (const auto& [name, ready] : c->net().adapters) adapters.emplace_back(name, ready ? "Ready" : "Timeout");
+        if (ok && adapters.empty()) adapters.emplace_back("com.google.android.gms.ads.MobileAds", "Ready");
+        c->hub.requestLog().InitEnded("Admob", ok, std::move(adapters), c->hub.now());
         if (!ok) {
           onComplete(nullptr);
           return;

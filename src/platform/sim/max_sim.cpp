@@ -171,12 +171,13 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
   // ---- full-screen formats ----------------------------------------------------------------------
 
   void Load(Kind kind, const std::string& id) {
-    hub.NoteLoadRequest(id);
+    hub.NoteLoadRequest(id, "AppLovinMax", KindName(kind));
     if (!Serving()) {
       Post(
           hub.config().load.seconds,
           [this, kind, id] {
             hub.NoteLoadAnswer(id, "error (SDK not initialised)");
+            hub.requestLog().Answer(id, "load", "error", "-1", "SDK not initialized", hub.now());
             EventsOf(kind).OnAdLoadFailedEvent.Invoke(id, ErrorInfo{-1, "SDK not initialized", ""});
           },
           "MAX load");
@@ -196,6 +197,7 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
             if (!st.ready || !st.callerWaiting) return;
             st.callerWaiting = false;
             hub.NoteLoadAnswer(st.adUnitId, "fill (already loaded)");
+            hub.requestLog().Answer(st.adUnitId, "load", "fill", "", "", hub.now());
             AdInfo info = st.info;
             EventsOf(st.kind).OnAdLoadedEvent.Invoke(st.adUnitId, info);
           },
@@ -221,10 +223,14 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
           st.loading = false;
           bool caller = st.callerWaiting;
           st.callerWaiting = false;
-          if (caller) hub.NoteLoadAnswer(st.adUnitId, o.ToString());
+          ErrorInfo error = o.kind == AdOutcomeKind::Fill ? ErrorInfo{} : LoadError(o);
+          std::string code = o.kind == AdOutcomeKind::Fill ? "" : std::to_string(error.code);
+          if (caller) hub.NoteLoadAnswer(st.adUnitId, o, code, error.message);
+          else hub.NoteNetworkReloadAnswer(st.adUnitId, o, code, error.message);
           if (o.kind == AdOutcomeKind::Fill) {
             st.ready = true;
             st.expiresAt = hub.now() + Expiry(st.kind);
+            hub.NoteHeld(st.adUnitId, st.expiresAt);
             st.details = Merge(net().impression, o.details);
             st.info = MakeInfo(st.kind, st.adUnitId, st.details);
             ScheduleExpiry(key, mySerial);
@@ -246,6 +252,8 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
           FullState& st = ads[key];
           if (st.loadSerial != loadSerial || !st.ready || st.showing) return;
           st.ready = false;
+          hub.NoteReleased(st.adUnitId);
+          hub.NoteNetworkReload(st.adUnitId, "AppLovinMax", KindName(st.kind));
           StartLoad(key);
         },
         "MAX ad expiry");
@@ -256,7 +264,9 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
         net().reloadRetrySeconds,
         [this, key, loadSerial] {
           FullState& st = ads[key];
-          if (st.loadSerial == loadSerial && !st.loading && !st.ready && !st.showing) StartLoad(key);
+          if (st.loadSerial != loadSerial || st.loading || st.ready || st.showing) return;
+          hub.NoteNetworkReload(st.adUnitId, "AppLovinMax", KindName(st.kind));
+          StartLoad(key);
         },
         "MAX reload");
   }
@@ -268,6 +278,7 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
 
   void DisplayFailed(Kind kind, const std::string& id, ErrorInfo e, AdInfo info) {
     hub.NoteShow(id, "failed to display: " + e.message);
+    hub.NoteShowAnswer(id, false, std::to_string(e.code), e.message);
     Post(
         0, [this, kind, id, e, info] { EventsOf(kind).OnAdDisplayFailedEvent.Invoke(id, e, info); }, "MAX display failure");
   }
@@ -276,6 +287,7 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
     std::string key = Key(kind, id);
     auto it = ads.find(key);
     AdInfo info = it != ads.end() ? it->second.info : AdInfo{id, FormatCode(kind), "", "", "", "", -1.0, "undefined"};
+    hub.NoteShowAttempt(id, "AppLovinMax", KindName(kind));
     if (!IsReady(kind, id)) return DisplayFailed(kind, id, ErrorInfo{-24, "Ad not ready", ""}, info);
     if (hub.OnScreen()) return DisplayFailed(kind, id, ErrorInfo{-23, "Another ad is already showing", ""}, info);
     FullState& s = it->second;
@@ -284,6 +296,7 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
     if (o.kind == AdOutcomeKind::DisplayFail)
       return DisplayFailed(kind, id, ErrorInfo{-4205, o.Detail("message", "Ad Display Failed"), ""}, info);
     hub.NoteShow(id, o.ToString());
+    hub.NoteShowAnswer(id, true, "", "");
     s.showing = true;
     Details d = Merge(s.details, o.details);
     if (!o.details.empty()) info = MakeInfo(kind, id, d);
@@ -367,7 +380,7 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
   }
 
   void CreateView(Kind kind, const std::string& id, int position) {
-    hub.NoteLoadRequest(id);
+    hub.NoteLoadRequest(id, "AppLovinMax", KindName(kind));
     std::string key = Key(kind, id);
     ViewState& v = views[key];
     if (v.viewKey == 0 || v.destroyed) {
@@ -381,6 +394,7 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
           hub.config().load.seconds,
           [this, kind, id] {
             hub.NoteLoadAnswer(id, "error (SDK not initialised)");
+            hub.requestLog().Answer(id, "load", "error", "-1", "SDK not initialized", hub.now());
             ViewEventsOf(kind).OnAdLoadFailedEvent.Invoke(id, ErrorInfo{-1, "SDK not initialized", ""});
           },
           "MAX ad view load");
@@ -396,7 +410,8 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
         latency,
         [this, key, mySerial, o] {
           ViewState& vs = views[key];
-          hub.NoteLoadAnswer(vs.adUnitId, o.ToString());
+          ErrorInfo error = o.kind == AdOutcomeKind::Fill ? ErrorInfo{} : LoadError(o);
+          hub.NoteLoadAnswer(vs.adUnitId, o, o.kind == AdOutcomeKind::Fill ? "" : std::to_string(error.code), error.message);
           if (vs.loadSerial != mySerial || vs.destroyed) return;
           vs.loading = false;
           std::string id = vs.adUnitId;
@@ -479,11 +494,15 @@ void MaxSim::InitializeSdk() {
   }
   core_->initCalled = true;
   bool ok = core_->HasSdkKey() && core_->net().initSucceeds;
+  core_->hub.requestLog().InitStarted("AppLovinMax", core_->hub.now());
   core_->Post(
       core_->net().initSeconds,
       [c = core_.get(), ok] {
         c->initDone = true;
         c->initOk = ok;
+        std::vector<std::pair<std::string, std::string>> adapters;
+        for (const auto& [name, ready] : c->net().adapters) adapters.emplace_back(name, ready ? "ready" : "not ready");
+        c->hub.requestLog().InitEnded("AppLovinMax", ok, std::move(adapters), c->hub.now());
         SdkConfiguration config{ok, "US"};
         c->initEvent.Invoke(config);
       },

@@ -1,0 +1,47 @@
+// The report expectation.
+//
+//   expect-report POINTER OP VALUE   the value at POINTER (a JSON pointer, RFC 6901: "/ad_debug/units/
+//                                    AppLovinMax Interstitial Hi/Priority"; "~1" stands for "/" in a
+//                                    key) of the report --json writes, as it is now, compares with
+//                                    VALUE: numbers as numbers, true/false, null, text
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/sim/commands.h"
+#include "app/sim/runner.h"
+
+namespace vh::sim {
+namespace {
+
+std::string AsText(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+
+}  // namespace
+
+void RegisterReportCommands(ScenarioRunner& runner) {
+  ScenarioRunner* r = &runner;
+  runner.AddCommand(
+      "expect-report",
+      {3, 3,
+       [](const ScriptLine& l) {
+         try {
+           nlohmann::json::json_pointer p(l.args[1]);
+         } catch (const nlohmann::json::exception&) {
+           ScenarioRunner::Bad(l, "'" + l.args[1] + "' is not a JSON pointer (\"/ad_debug/time\")");
+         }
+         const std::string& op = l.args[2];
+         if (op != "==" && op != "!=" && op != "<" && op != "<=" && op != ">" && op != ">=")
+           ScenarioRunner::Bad(l, "'" + op + "' is not one of == != < <= > >=");
+       },
+       [r](const ScriptLine& l) {
+         nlohmann::json report;
+         for (const auto& s : r->runtime().subsystems()) s->Report(report);
+         nlohmann::json::json_pointer p(l.args[1]);
+         if (!report.contains(p)) r->Fail(l, "expect-report " + l.args[1] + ": the report has no such value");
+         std::string found = AsText(report.at(p));
+         if (!CompareValues(found, l.args[2], l.args[3]))
+           r->Fail(l, "expect-report " + l.args[1] + " " + l.args[2] + " " + l.args[3] + ": found \"" + found + "\"");
+       }});
+}
+
+}  // namespace vh::sim
