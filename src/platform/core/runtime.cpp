@@ -91,7 +91,7 @@ void Runtime::RunStarts() {
   }
 }
 
-void Runtime::RunPass(void (Component::*callback)(), const char* what) {
+void Runtime::RunPass(void (Component::*callback)(), std::string_view what) {
   const std::size_t n = components_.size();  // components added during the pass wait
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
@@ -252,6 +252,10 @@ void Runtime::ProcessDestroys() {
       else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(*c);
     }
   }
+  // Compacted only when a destroy left holes: renumbering every component every frame cost more
+  // than the frame's own work in quiet scenes.
+  if (!componentHoles_) return;
+  componentHoles_ = false;
   std::erase(components_, nullptr);
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->listIndex_ = i;
 }
@@ -284,13 +288,17 @@ void Runtime::DestroyComponentNow(Component& c) {
   scheduler_.StopAllOf(c);
   if (c.awoken_) Guarded(c.type().name, "OnDestroy", [&] { c.OnDestroy(); });
   components_[c.listIndex_] = nullptr;
+  componentHoles_ = true;
   auto& list = c.gameObject().components_;
   std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 
 void Runtime::Delete(GameObject& go) {
   for (auto& c : go.components_) {
-    if (c->listIndex_ < components_.size() && components_[c->listIndex_] == c.get()) components_[c->listIndex_] = nullptr;
+    if (c->listIndex_ < components_.size() && components_[c->listIndex_] == c.get()) {
+      components_[c->listIndex_] = nullptr;
+      componentHoles_ = true;
+    }
   }
   std::size_t slot = go.slot_;
   if (slot + 1 != objects_.size()) {

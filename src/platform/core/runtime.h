@@ -125,7 +125,8 @@ class Runtime {
  private:
   struct ObjectEntry;
   void RunStarts();
-  void RunPass(void (Component::*callback)(), const char* what);
+  // `what` names the pass in the guard's message; a literal's view is built once, not per call.
+  void RunPass(void (Component::*callback)(), std::string_view what);
   void ProcessDestroys();
   void DestroyNow(GameObject& go);
   void DestroyComponentNow(Component& c);
@@ -145,6 +146,7 @@ class Runtime {
   std::vector<std::unique_ptr<GameObject>> objects_;  // every object, in no particular order
   std::vector<GameObject*> roots_;                    // live roots in creation order
   std::vector<Component*> components_;                // live components in creation order (null: gone)
+  bool componentHoles_ = false;                       // a destroy left nulls in components_
   std::vector<Handle> startQueue_;
   std::vector<Handle> destroyQueue_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
