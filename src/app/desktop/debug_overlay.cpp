@@ -66,6 +66,9 @@ void DebugOverlay::Draw(Runtime& rt, double frameMs) {
   ImGui::Begin("Velmora Hearts - debug (F1)");
   ImGui::Text("scene %s   t %.2f s   frame %llu   %.2f ms", rt.sceneName().c_str(), rt.clock().time,
               static_cast<unsigned long long>(rt.clock().frameCount), frameMs);
+  // The stand-alone kits live in a scene of their own, outside the level cycle.
+  if (rt.HasScene("Playground") && rt.sceneName() != "Playground" && ImGui::Button("Open the Playground"))
+    rt.LoadScene("Playground");
   if (ImGui::BeginTabBar("tabs")) {
     if (ImGui::BeginTabItem("Scene")) {
       SceneTree(rt);
