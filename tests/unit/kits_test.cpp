@@ -214,6 +214,44 @@ TEST_F(Kits, LastPlayerOfTheSweepWinsWhateverTheCreationOrder) {
   }
 }
 
+TEST_F(Kits, YardFanTurnsAboutZAlongTheRightAxisSweepingLeftToRight) {
+  GameObject& left = Player("Left", {-2, 3, 0});
+  GameObject& right = Player("Right", {2, 3, 0});
+  FOVMechanic& s = Sensor({0, 0, 0}, 90.0f, FovViewPlane::XY);  // facing +y
+  s.gameObject().SetActive(true);
+  Frames();
+  const FOVGraphic& g = Graphic(s);
+  ASSERT_EQ(g.viewVertex.size(), 270u);
+  auto angleOf = [&](int i) {
+    const glm::vec3 d = g.viewVertex[static_cast<std::size_t>(i)] - g.transform().position();
+    EXPECT_NEAR(d.z, 0.0f, 1e-5f);
+    return std::atan2(d.y, d.x) * math::kRad2Deg;
+  };
+  EXPECT_NEAR(angleOf(0), 90.0f + 67.5f, 1e-3f);    // the left edge first
+  EXPECT_NEAR(angleOf(135), 90.0f, 1e-3f);          // the centre along the right axis
+  EXPECT_NEAR(angleOf(269), 90.0f - 67.0f, 1e-3f);  // one step short of the right edge
+  EXPECT_EQ(s.spottedPlayer.get(), &right);
+  (void)left;
+}
+
+TEST_F(Kits, ShooterDestroyedBeforeItsSensorLeavesTheCallbacks) {
+  GameObject& player = Player("Player", {3, 0, 0});
+  GameObject* guard = nullptr;
+  FOVMechanic& s = Sensor({0, 0, 0}, 0.0f, FovViewPlane::XY, &guard);
+  auto* shooter = guard->AddComponent<ShootingMechanic>();
+  guard->SetActive(true);
+  EXPECT_EQ(s.OnSpottedPlayer.size(), 1u);
+  rt.Destroy(*shooter);
+  Frames();
+  EXPECT_EQ(s.OnSpottedPlayer.size(), 0u);
+  // Spot changes after it has gone call nothing stale.
+  player.transform().localPosition = {0, -20, 0};
+  Frames();
+  player.transform().localPosition = {3, 0, 0};
+  Frames();
+  EXPECT_EQ(s.spottedPlayer.get(), &player);
+}
+
 TEST_F(Kits, LosingThePlayerClearsItCallsBackExitsNextStepAndIdlesTheShooter) {
   GameObject& player = Player("Player", {3, 0, 0});
   GameObject* guard = nullptr;
