@@ -7,6 +7,8 @@
 #include "platform/animation/animator.h"
 #include "platform/core/reflection.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/render/material.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/camera.h"
@@ -48,6 +50,26 @@ void PlaygroundBallReset::Update() {
   if (!b || !Input::GetMouseButtonDown(0)) return;
   b->velocity = glm::vec3(0.0f);
   b->MovePosition(home_);
+}
+
+void PlaygroundHitFlash::Awake() {
+  if (material) normal_ = material->color;
+}
+
+void PlaygroundHitFlash::Update() {
+  if (until_ >= 0.0f && Time::time() >= until_) {
+    until_ = -1.0f;
+    if (material) material->color = normal_;
+  }
+}
+
+void PlaygroundHitFlash::OnTriggerEnter2D(Collider2D& other) {
+  auto* bullet = other.GetComponent<BulletMechanic>();
+  if (!bullet || !bullet->playerMask.Contains(gameObject().layer)) return;
+  ++hits;
+  Debug::Log("Player hit");
+  if (material) material->color = hitColor;
+  until_ = Time::time() + flashTime;
 }
 
 void RegisterKitTypes() {
@@ -180,6 +202,11 @@ void RegisterKitTypes() {
       .Handler("ShowCorner", &PlaygroundCorners::ShowCorner)
       .Handler("Next", &PlaygroundCorners::Next);
   r.Register<PlaygroundBallReset>("PlaygroundBallReset").Field("ball", &PlaygroundBallReset::ball);
+  r.Register<PlaygroundHitFlash>("PlaygroundHitFlash")
+      .Field("material", &PlaygroundHitFlash::material)
+      .Field("hitColor", &PlaygroundHitFlash::hitColor)
+      .Field("flashTime", &PlaygroundHitFlash::flashTime)
+      .Field("hits", &PlaygroundHitFlash::hits);
 }
 
 }  // namespace vh

@@ -22,6 +22,25 @@ class PlaygroundCorners : public Component {
 };
 
 class Rigidbody;
+class Material;
+
+// The yard's player shows a bullet's hit: its material takes `hitColor` for `flashTime` seconds and
+// "Player hit" is logged. The bullet itself raises its OnHit and goes away.
+class PlaygroundHitFlash : public Component {
+ public:
+  Ref<Material> material;
+  glm::vec4 hitColor{1.0f, 0.25f, 0.25f, 1.0f};  // RGBA 0..1
+  float flashTime = 0.2f;                         // s
+  int hits = 0;
+
+  void Awake() override;
+  void Update() override;
+  void OnTriggerEnter2D(Collider2D& other) override;
+
+ private:
+  glm::vec4 normal_{1.0f};
+  float until_ = -1.0f;  // s of game time the flash ends
+};
 
 // The throw range's ball stand: every pointer press puts the ball back where it stood at the start,
 // at rest, so that each charged throw starts from the stand.
