@@ -9,6 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/camera.h"
@@ -70,6 +71,30 @@ void PlaygroundHitFlash::OnTriggerEnter2D(Collider2D& other) {
   Debug::Log("Player hit");
   if (material) material->color = hitColor;
   until_ = Time::time() + flashTime;
+}
+
+void PlaygroundDots::LateUpdate() {
+  LineRenderer* l = line.get();
+  if (!l) return;
+  const int n = l->positionCount();
+  if (!material_) {
+    material_ = Material::Create("Unlit/Color");
+    material_->color = color;
+  }
+  while (static_cast<int>(dots_.size()) < n) {
+    GameObject& dot = runtime().CreateObject("Dot", &transform());
+    dot.transform().localScale = glm::vec3(dotSize);
+    dot.AddComponent<MeshFilter>()->sharedMesh = Mesh::Primitive("Sphere");
+    dot.AddComponent<MeshRenderer>()->material = material_.get();
+    dots_.emplace_back(&dot);
+  }
+  for (int i = 0; i < static_cast<int>(dots_.size()); ++i) {
+    GameObject* dot = dots_[static_cast<std::size_t>(i)].get();
+    if (!dot) continue;
+    const bool shown = i < n;
+    if (dot->activeSelf() != shown) dot->SetActive(shown);
+    if (shown) dot->transform().SetPosition(l->GetPosition(i));
+  }
 }
 
 void RegisterKitTypes() {
@@ -202,6 +227,10 @@ void RegisterKitTypes() {
       .Handler("ShowCorner", &PlaygroundCorners::ShowCorner)
       .Handler("Next", &PlaygroundCorners::Next);
   r.Register<PlaygroundBallReset>("PlaygroundBallReset").Field("ball", &PlaygroundBallReset::ball);
+  r.Register<PlaygroundDots>("PlaygroundDots")
+      .Field("line", &PlaygroundDots::line)
+      .Field("dotSize", &PlaygroundDots::dotSize)
+      .Field("color", &PlaygroundDots::color);
   r.Register<PlaygroundHitFlash>("PlaygroundHitFlash")
       .Field("material", &PlaygroundHitFlash::material)
       .Field("hitColor", &PlaygroundHitFlash::hitColor)

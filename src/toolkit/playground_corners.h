@@ -23,6 +23,22 @@ class PlaygroundCorners : public Component {
 
 class Rigidbody;
 class Material;
+class LineRenderer;
+
+// The throw range's dotted preview: a small ball on every point of `line` (the throw's aim line,
+// itself not drawn), hidden where the line has no point.
+class PlaygroundDots : public Component {
+ public:
+  Ref<LineRenderer> line;
+  float dotSize = 0.15f;                     // units
+  glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};   // RGBA 0..1
+
+  void LateUpdate() override;
+
+ private:
+  std::vector<Ref<GameObject>> dots_;
+  Ref<Material> material_;
+};
 
 // The yard's player shows a bullet's hit: its material takes `hitColor` for `flashTime` seconds and
 // "Player hit" is logged. The bullet itself raises its OnHit and goes away.
