@@ -116,6 +116,7 @@ class Yard {
     graphic_->UpdateMesh();
     sensor_->EventLogic();
   }
+  void MeshOnly() { graphic_->CreateMesh(); }
   [[nodiscard]] bool spotted() const { return static_cast<bool>(sensor_->spottedPlayer); }
   [[nodiscard]] int rays() const { return graphic_->stepCount; }
 
@@ -150,6 +151,16 @@ void BM_SensorFanFrame(benchmark::State& state) {
   state.counters["spotted"] = yard.spotted() ? 1 : 0;
 }
 BENCHMARK(BM_SensorFanFrame)->Unit(benchmark::kMicrosecond);
+
+// The mesh rebuild alone (271 vertices, 269 triangles, normals), to split the frame's cost.
+void BM_SensorMeshRebuild(benchmark::State& state) {
+  Yard yard;
+  for (int i = 0; i < 100; ++i) yard.Frame();
+  const std::uint64_t before = vh_bench::Allocations();
+  for (auto _ : state) yard.MeshOnly();
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_SensorMeshRebuild)->Unit(benchmark::kMicrosecond);
 
 // The same fan, shapes and masks in a plain btCollisionWorld: 270 rayTests with the closest-hit
 // callback a frame, no mesh.
