@@ -1,4 +1,6 @@
 #pragma once
+// Scene glue of the playground (content/scenes/Playground.json), not part of the kits.
+//
 // The playground's corner switch: exactly one of `corners` is active at a time, so that each
 // corner's pointer handling (aiming in the yard, throwing, drawing) and its camera stand alone.
 // Buttons bind ShowCorner with the corner's index, or Next.
