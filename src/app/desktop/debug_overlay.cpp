@@ -68,6 +68,9 @@ void DebugOverlay::Draw(Runtime& rt, double frameMs) {
               static_cast<unsigned long long>(rt.clock().frameCount), frameMs);
   if (recording_.empty()) ImGui::TextDisabled("F2 records a play (the game starts again from its first scene)");
   else ImGui::TextColored(ImVec4(1.0f, 0.35f, 0.35f, 1.0f), "REC %s", recording_.c_str());
+  // The stand-alone kits live in a scene of their own, outside the level cycle.
+  if (rt.HasScene("Playground") && rt.sceneName() != "Playground" && ImGui::Button("Open the Playground"))
+    rt.LoadScene("Playground");
   if (ImGui::BeginTabBar("tabs")) {
     if (ImGui::BeginTabItem("Scene")) {
       SceneTree(rt);
