@@ -15,6 +15,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/ease.h"
+#include "platform/core/log.h"
 #include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/image.h"
@@ -61,7 +62,10 @@ struct ChatChoiceKit {
   void ButtonClick();
   void HideHud();
   // The celebration entry: ShowSuccessHeart 0.5 s later.
-  static void LevelCompleteDialogue(CelebrationSequence& c) { c.ScheduleSuccessHeart(kCompleteDialogueDelay); }
+  static void LevelCompleteDialogue(CelebrationSequence& c) {
+    Debug::Log("Level Complete Dialogue");
+    c.ScheduleSuccessHeart(kCompleteDialogueDelay);
+  }
   static void CompleteSoundPlay(CelebrationSequence& c) { c.SuccessSound->Play(); }
 };
 
