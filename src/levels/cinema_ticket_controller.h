@@ -45,6 +45,10 @@ class CinemaTicketController : public Component {
   void RomanticMovie();
   void ThrillMovie();
   void SelectMovie();
+  // The timed routines alone, reachable by name as well.
+  void StartShowText() { StartCoroutine(ShowText()); }
+  void StartSwitchCamera() { StartCoroutine(switchcameraonmovieselection()); }
+  void StartGirlText() { StartCoroutine(GirlText()); }
 
  private:
   void Pick(int movie);

@@ -111,7 +111,10 @@ void RegisterCinemaTicketLevel(TypeRegistry& r) {
       .Handler("Ilikeromanticmovie", &C::Ilikeromanticmovie)
       .Handler("RomanticMovie", &C::RomanticMovie)
       .Handler("ThrillMovie", &C::ThrillMovie)
-      .Handler("SelectMovie", &C::SelectMovie);
+      .Handler("SelectMovie", &C::SelectMovie)
+      .Handler("ShowText", &C::StartShowText)
+      .Handler("switchcameraonmovieselection", &C::StartSwitchCamera)
+      .Handler("GirlText", &C::StartGirlText);
   AddCelebrationMembers(b, [](C& c) -> CelebrationSequence& { return c.celebration; });
 }
 
