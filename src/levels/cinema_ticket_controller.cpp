@@ -1,0 +1,104 @@
+#include "levels/cinema_ticket_controller.h"
+
+#include <fmt/format.h>
+
+#include "platform/store/player_prefs.h"
+#include "plugin/base/store_keys.h"
+
+namespace vh {
+
+namespace {
+
+template <class T>
+T& At(std::vector<Ref<T>>& list, std::size_t i, const char* field) {
+  if (i >= list.size())
+    throw MissingReference(fmt::format("CinemaTicketController.{} has no element {} (it has {})", field, i, list.size()));
+  return *list[i];
+}
+
+}  // namespace
+
+CinemaTicketController::CinemaTicketController() {
+  celebration.Bind(*this);
+  celebration.style = CelebrationStyle{RewardVariant::R4, CashRule::Add100};
+}
+
+void CinemaTicketController::Start() { SlectionMoviePanel->SetActive(true); }
+
+// The three steps of the story run once each: a second press would start a second question
+// timeline or, on the confirm button, a second reaction and a second celebration.
+void CinemaTicketController::TapToStart() {
+  if (started_) {
+    Debug::Log("CinemaTicketController: already started");
+    return;
+  }
+  started_ = true;
+  StartingCamera->SetActive(false);
+  StartCoroutine(ShowText());
+}
+
+Routine CinemaTicketController::ShowText() {
+  co_await Wait(kQuestionDelay);
+  WhatKindOfMovieButton->gameObject().SetActive(true);
+}
+
+void CinemaTicketController::Ilikeromanticmovie() {
+  if (asked_) {
+    Debug::Log("CinemaTicketController: the question is already asked");
+    return;
+  }
+  asked_ = true;
+  taptoanswer->SetActive(false);
+  Girlthinkingboxtext->SetActive(true);
+  StartCoroutine(switchcameraonmovieselection());
+}
+
+Routine CinemaTicketController::switchcameraonmovieselection() {
+  co_await Wait(kThinkingTime);
+  GirlCamera->SetActive(false);
+  Girlthinkingboxtext->SetActive(false);
+  taptoanswer->SetActive(false);
+  co_await Wait(kPostersDelay);
+  At(MovieButtons, 0, "MovieButtons").gameObject().SetActive(true);
+  At(MovieButtons, 1, "MovieButtons").gameObject().SetActive(true);
+  co_await Wait(kCaptionDelay);
+  RomanticMovieText->SetActive(true);
+  taptoanswer->SetActive(true);
+}
+
+void CinemaTicketController::RomanticMovie() { Pick(1); }
+void CinemaTicketController::ThrillMovie() { Pick(2); }
+
+void CinemaTicketController::Pick(int movie) {
+  SelectionMovie->gameObject().SetActive(true);
+  taptoanswer->SetActive(false);
+  PlayerPrefs::Set(keys::Movie, movie);
+  Debug::Log(fmt::format("CinemaTicketController: movie {}", movie));
+}
+
+void CinemaTicketController::SelectMovie() {
+  if (confirmed_) {
+    Debug::Log("CinemaTicketController: the movie is already confirmed");
+    return;
+  }
+  confirmed_ = true;
+  GirlCamera->SetActive(true);
+  RomanticMovieText->SetActive(false);
+  At(MovieButtons, 0, "MovieButtons").gameObject().SetActive(false);
+  At(MovieButtons, 1, "MovieButtons").gameObject().SetActive(false);
+  taptoanswer->SetActive(false);
+  StartCoroutine(GirlText());
+}
+
+Routine CinemaTicketController::GirlText() {
+  co_await Wait(kReactionDelay);
+  const int movie = PlayerPrefs::Get(keys::Movie);
+  if (movie == 1) At(ReactionText, 1, "ReactionText").SetActive(true);
+  else if (movie == 2) At(ReactionText, 0, "ReactionText").SetActive(true);
+  co_await Wait(kReactionTime);
+  At(ReactionText, 1, "ReactionText").SetActive(false);
+  At(ReactionText, 0, "ReactionText").SetActive(false);
+  celebration.ShowSuccessHeart();
+}
+
+}  // namespace vh

@@ -1,0 +1,177 @@
+#include "levels/level14_hangout_management.h"
+
+#include <fmt/format.h>
+
+#include <string_view>
+
+#include "platform/animation/animator.h"
+#include "toolkit/rewarded_gate.h"
+
+namespace vh {
+
+namespace {
+
+Image& At(std::vector<Ref<Image>>& list, std::size_t i, const char* field) {
+  if (i >= list.size())
+    throw MissingReference(
+        fmt::format("Level14HangoutManagement.{} has no element {} (it has {})", field, i, list.size()));
+  return *list[i];
+}
+
+}  // namespace
+
+Level14HangoutManagement::Level14HangoutManagement() {
+  celebration.Bind(*this);
+  celebration.style = CelebrationStyle{RewardVariant::R2, CashRule::Add100};
+}
+
+void Level14HangoutManagement::Start() {
+  celebration.ambience = _ambience;
+  _cameraObject->SetActive(false);
+  _objective->SetActive(true);
+  auto* animator = Boy->GetComponent<Animator>();
+  if (animator == nullptr) throw MissingReference("Level14HangoutManagement.Boy has no Animator");
+  animator->SetEnabled(true);
+  StartCoroutine(MobileCameraSwitching());
+  kit.HideHud();
+  _ambience->Play();
+  Zero(At(_girlIcon, 0, "_girlIcon"));
+  Zero(At(_girlDialgueBar, 0, "_girlDialgueBar"));
+}
+
+Routine Level14HangoutManagement::MobileCameraSwitching() {
+  co_await Wait(kCameraDelay);
+  cameramove->SetActive(false);
+  co_await Wait(kChatPanelDelay);
+  _chatUI->SetActive(true);
+  co_await Wait(kOpeningDelay);
+  PopInAvatar(At(_girlIcon, 0, "_girlIcon"));
+  Zero(*beach);
+  Zero(*mountains);
+  co_await Wait(kStep);
+  PopInBubble(At(_girlDialgueBar, 0, "_girlDialgueBar"));
+  co_await Wait(kStep);
+  PopInBubble(*beach);
+  PopInBubble(*mountains);
+  Zero(At(_boyIcon, 0, "_boyIcon"));
+  Zero(At(_boyDialgueBar, 0, "_boyDialgueBar"));
+  Zero(At(_boyDialgueBar, 1, "_boyDialgueBar"));
+}
+
+void Level14HangoutManagement::TotheBeach() { Destination(true); }
+void Level14HangoutManagement::TotheMountains() { Destination(false); }
+
+void Level14HangoutManagement::Destination(bool toBeach) {
+  // A press hides both buttons; a second call by other means would run a second branch.
+  if (destinationChosen_) {
+    Debug::Log("Level14HangoutManagement: the destination is already chosen");
+    return;
+  }
+  destinationChosen_ = true;
+  PopInAvatar(At(_boyIcon, 0, "_boyIcon"));
+  PopInBubble(At(_boyDialgueBar, toBeach ? 0 : 1, "_boyDialgueBar"));
+  Zero(At(_girlIcon, 1, "_girlIcon"));
+  Zero(At(_girlDialgueBar, toBeach ? 1 : 2, "_girlDialgueBar"));
+  beach->gameObject().SetActive(false);
+  mountains->gameObject().SetActive(false);
+  kit.ButtonEffects();
+  StartCoroutine(toBeach ? Beach() : Mountains());
+}
+
+Routine Level14HangoutManagement::Beach() {
+  co_await Wait(kBranchStep);
+  PopInAvatar(At(_girlIcon, 1, "_girlIcon"));
+  PopInBubble(At(_girlDialgueBar, 1, "_girlDialgueBar"));
+  Zero(At(_boyIcon, 1, "_boyIcon"));
+  for (std::size_t i : {2, 3, 4}) Zero(At(_boyDialgueBar, i, "_boyDialgueBar"));
+  Zero(*Bikini1);
+  Zero(*Shorts1);
+  Invoke("GirlSecondDialgueBeach", kBranchStep);
+}
+
+void Level14HangoutManagement::GirlSecondDialgueBeach() {
+  PopInBubble(*Bikini1);
+  PopInBubble(*Shorts1);
+}
+
+Routine Level14HangoutManagement::Mountains() {
+  co_await Wait(kBranchStep);
+  PopInAvatar(At(_girlIcon, 1, "_girlIcon"));
+  PopInBubble(At(_girlDialgueBar, 2, "_girlDialgueBar"));
+  Zero(At(_boyIcon, 1, "_boyIcon"));
+  for (std::size_t i : {2, 3, 4}) Zero(At(_boyDialgueBar, i, "_boyDialgueBar"));
+  co_await Wait(kBranchStep);
+  PopInAvatar(At(_boyIcon, 1, "_boyIcon"));
+  PopInBubble(At(_boyDialgueBar, 4, "_boyDialgueBar"));
+  Zero(At(_girlIcon, 2, "_girlIcon"));
+  Zero(At(_girlDialgueBar, 4, "_girlDialgueBar"));
+  Zero(*bikini2);
+  Zero(*shorts2);
+  co_await Wait(kBranchStep);
+  PopInAvatar(At(_girlIcon, 2, "_girlIcon"));
+  PopInBubble(At(_girlDialgueBar, 4, "_girlDialgueBar"));
+  PopInBubble(*bikini2);
+  PopInBubble(*shorts2);
+}
+
+void Level14HangoutManagement::OnBikini() {
+  OfferRewardedGate(*this, &Level14HangoutManagement::OnBikiniReward, "OnBikiniReward");
+}
+void Level14HangoutManagement::OnBikini2() {
+  OfferRewardedGate(*this, &Level14HangoutManagement::OnBikini2Reward, "OnBikini2Reward");
+}
+void Level14HangoutManagement::OnBikiniReward() { Answer(Outfit::BeachBikini); }
+void Level14HangoutManagement::OnShorts() { Answer(Outfit::BeachShorts); }
+void Level14HangoutManagement::OnBikini2Reward() { Answer(Outfit::MountainsBikini); }
+void Level14HangoutManagement::OnShorts2() { Answer(Outfit::MountainsShorts); }
+
+void Level14HangoutManagement::Answer(Outfit o) {
+  // One answer and one celebration: the press hides both outfit buttons of the branch, and a
+  // second answer by other means is refused.
+  if (outfitChosen_) {
+    Debug::Log("Level14HangoutManagement: the outfit is already chosen");
+    return;
+  }
+  outfitChosen_ = true;
+  const bool onBeach = o == Outfit::BeachBikini || o == Outfit::BeachShorts;
+  std::size_t boyBubble = 0;
+  switch (o) {
+    case Outfit::BeachBikini: boyBubble = 3; break;
+    case Outfit::BeachShorts: boyBubble = 2; break;
+    case Outfit::MountainsBikini: boyBubble = 6; break;
+    case Outfit::MountainsShorts: boyBubble = 5; break;
+  }
+  PopInAvatar(At(_boyIcon, onBeach ? 1 : 2, "_boyIcon"));
+  PopInBubble(At(_boyDialgueBar, boyBubble, "_boyDialgueBar"));
+  Zero(At(_girlIcon, onBeach ? 2 : 3, "_girlIcon"));
+  Zero(At(_girlDialgueBar, onBeach ? 3 : 5, "_girlDialgueBar"));
+  (onBeach ? Bikini1 : bikini2)->gameObject().SetActive(false);
+  (onBeach ? Shorts1 : shorts2)->gameObject().SetActive(false);
+  kit.ButtonEffects();
+  StartCoroutine(onBeach ? DialogueTwoLevelComplete() : DialogueThreeLevelComplete());
+}
+
+Routine Level14HangoutManagement::DialogueTwoLevelComplete() {
+  co_await Wait(kClosingDelay);
+  PopInAvatar(At(_girlIcon, 2, "_girlIcon"));
+  PopInBubble(At(_girlDialgueBar, 3, "_girlDialgueBar"));
+  ChatChoiceKit::LevelCompleteDialogue(celebration);
+}
+
+Routine Level14HangoutManagement::DialogueThreeLevelComplete() {
+  co_await Wait(kClosingDelay);
+  PopInAvatar(At(_girlIcon, 3, "_girlIcon"));
+  PopInBubble(At(_girlDialgueBar, 5, "_girlDialgueBar"));
+  ChatChoiceKit::LevelCompleteDialogue(celebration);
+}
+
+void Level14HangoutManagement::StartRoutine(const char* name) {
+  const std::string_view n(name);
+  if (n == "MobileCameraSwitching") StartCoroutine(MobileCameraSwitching());
+  else if (n == "Beach") StartCoroutine(Beach());
+  else if (n == "Mountains") StartCoroutine(Mountains());
+  else if (n == "DialogueTwoLevelComplete") StartCoroutine(DialogueTwoLevelComplete());
+  else if (n == "DialogueThreeLevelComplete") StartCoroutine(DialogueThreeLevelComplete());
+}
+
+}  // namespace vh

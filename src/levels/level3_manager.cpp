@@ -1,0 +1,177 @@
+#include "levels/level3_manager.h"
+
+#include <fmt/format.h>
+
+#include "platform/animation/animator.h"
+#include "platform/store/player_prefs.h"
+#include "plugin/base/store_keys.h"
+#include "toolkit/rewarded_gate.h"
+
+namespace vh {
+
+namespace {
+
+struct ExchangeRow {
+  const char* routine;  // the routine's name, for the log
+  std::size_t k;        // line index: which bubble of each side
+  std::size_t p;        // slot: which avatars and parent (0 question, 1 answer)
+};
+
+// Indexed by Level3Manager::Exchange.
+constexpr std::array<ExchangeRow, 6> kExchanges{{
+    {"LetsGo_ForDriveDialgue", 0, 0},
+    {"StealFatherCarDialogue", 3, 0},
+    {"OnYesDialogue_ForGoDrive", 5, 1},
+    {"OnNoDialogue_ForGoDrive", 4, 1},
+    {"OnYesDialogue_ForStealFatherCar", 2, 1},
+    {"OnNoDialogue_ForStealFatherCar", 1, 1},
+}};
+
+const ExchangeRow& RowOf(Level3Manager::Exchange e) { return kExchanges[static_cast<std::size_t>(e)]; }
+
+bool IsQuestion(Level3Manager::Exchange e) {
+  return e == Level3Manager::Exchange::DriveQuestion || e == Level3Manager::Exchange::CarQuestion;
+}
+
+template <class T>
+T& At(std::vector<Ref<T>>& list, std::size_t i, const char* field) {
+  if (i >= list.size())
+    throw MissingReference(fmt::format("Level3Manager.{} has no element {} (it has {})", field, i, list.size()));
+  return *list[i];
+}
+
+void EnableAnimator(GameObject& boy) {
+  auto* animator = boy.GetComponent<Animator>();
+  if (animator == nullptr) throw MissingReference("Level3Manager.Boy has no Animator");
+  animator->SetEnabled(true);
+}
+
+}  // namespace
+
+Level3Manager::Level3Manager() {
+  celebration.Bind(*this);
+  celebration.style = CelebrationStyle{RewardVariant::R2, CashRule::Add100};
+}
+
+void Level3Manager::Start() {
+  celebration.ambience = _ambience;
+  if (PlayerPrefs::Get(keys::Mobile) == 1) {
+    StartPhoneIntro(kHidePhoneOwned);
+    StartCoroutine(MobileCameraSwitching());
+  } else {
+    _cameraObject->SetActive(true);
+    _mobileUI->SetActive(true);
+    _bgMobilePurchasing->SetActive(true);
+  }
+  kit.HideHud();
+  _ambience->Play();
+}
+
+void Level3Manager::StartPhoneIntro(float hidePhoneAfter) {
+  introStarted_ = true;
+  _cameraObject->SetActive(false);
+  _mobileUI->SetActive(false);
+  _objective->SetActive(true);
+  _bgMobilePurchasing->SetActive(false);
+  EnableAnimator(*Boy);
+  Invoke("HideMobilePhone", hidePhoneAfter);
+}
+
+void Level3Manager::GetMobile() { OfferRewardedGate(*this, &Level3Manager::PurchaseMobile, "PurchaseMobile"); }
+
+void Level3Manager::PurchaseMobile() {
+  if (introStarted_) {
+    Debug::Log("Level3Manager: the phone is already unlocked");
+    return;
+  }
+  StartPhoneIntro(kHidePhoneAfterUnlock);
+  PlayerPrefs::Set(keys::Mobile, 1);
+  StartCoroutine(MobileCameraSwitching());
+}
+
+void Level3Manager::HideMobilePhone() { Iphone->SetActive(false); }
+
+Routine Level3Manager::MobileCameraSwitching() {
+  co_await Wait(kChatDelay);
+  cameramove->SetActive(false);
+  co_await Wait(kChatPanelDelay);
+  _chatUI->SetActive(true);
+}
+
+void Level3Manager::OnClick_LetsGoForDrive() { StartExchange(Exchange::DriveQuestion); }
+void Level3Manager::OnClick_StealFatherCar() { StartExchange(Exchange::CarQuestion); }
+
+void Level3Manager::StealFatherCar() {
+  OfferRewardedGate(*this, &Level3Manager::OnClick_LetsGoForDrive, "OnClick_LetsGoForDrive");
+}
+
+void Level3Manager::Yes_Lie_ForGoDrive() { OfferRewardedGate(*this, &Level3Manager::AdsCalling, "AdsCalling"); }
+void Level3Manager::AdsCalling() { StartExchange(Exchange::DriveYes); }
+void Level3Manager::No_Truth_ForGoDrive() { StartExchange(Exchange::DriveNo); }
+
+void Level3Manager::Yes_Lie_ForStealFatherCar() { OfferRewardedGate(*this, &Level3Manager::OnAd, "OnAd"); }
+void Level3Manager::OnAd() { StartExchange(Exchange::CarYes); }
+void Level3Manager::No_Truth_ForStealFatherCar() { StartExchange(Exchange::CarNo); }
+
+void Level3Manager::StartExchange(Exchange e) {
+  const ExchangeRow& row = RowOf(e);
+  // The press hides the buttons that offered the choice, so a player cannot pick twice; a second
+  // call by other means (a late reward, a bound event) would play a second exchange and a second
+  // celebration, and is refused.
+  bool& chosen = IsQuestion(e) ? topicChosen_ : answerChosen_;
+  if (chosen) {
+    Debug::Log(fmt::format("Level3Manager: {} not started, this choice was already made", row.routine));
+    return;
+  }
+  chosen = true;
+  At(_boyDialogueParentObjectGoDrive, row.p, "_boyDialogueParentObjectGoDrive").SetActive(true);
+  Zero(At(_boyIcon, row.p, "_boyIcon"));
+  Zero(At(_boyDialgueBar, row.k, "_boyDialgueBar"));
+  Zero(At(_girlIcon, row.p, "_girlIcon"));
+  Zero(At(_girlDialgueBar, row.k, "_girlDialgueBar"));
+  switch (e) {
+    case Exchange::DriveQuestion:
+    case Exchange::CarQuestion:
+      _letsGoForDrive->gameObject().SetActive(false);
+      _stealFatherCar->gameObject().SetActive(false);
+      break;
+    case Exchange::DriveYes:
+    case Exchange::DriveNo:
+      _yes_Lie_GoDrive->gameObject().SetActive(false);
+      _no_Truth_GoDrive->gameObject().SetActive(false);
+      break;
+    case Exchange::CarYes:
+    case Exchange::CarNo:
+      _yes_Lie_StealFatherCar->gameObject().SetActive(false);
+      _no_Truth_StealFatherCar->gameObject().SetActive(false);
+      break;
+  }
+  kit.ButtonEffects();
+  RunExchange(e);
+}
+
+void Level3Manager::RunExchange(Exchange e) {
+  const ExchangeRow& row = RowOf(e);
+  Debug::Log(fmt::format("Level3Manager: {}", row.routine));
+  ChatExchange lines{&At(_boyIcon, row.p, "_boyIcon"), &At(_boyDialgueBar, row.k, "_boyDialgueBar"),
+                     &At(_girlIcon, row.p, "_girlIcon"), &At(_girlDialgueBar, row.k, "_girlDialgueBar")};
+  StartCoroutine(PlayChatExchange(lines, _messagesound, [this, e] { EndExchange(e); }));
+}
+
+void Level3Manager::EndExchange(Exchange e) {
+  switch (e) {
+    case Exchange::DriveQuestion:
+      _yes_Lie_GoDrive->gameObject().SetActive(true);
+      _no_Truth_GoDrive->gameObject().SetActive(true);
+      break;
+    case Exchange::CarQuestion:
+      _yes_Lie_StealFatherCar->gameObject().SetActive(true);
+      _no_Truth_StealFatherCar->gameObject().SetActive(true);
+      break;
+    default:
+      Invoke("LevelCompleteDialogue", kCompleteDelay);
+      break;
+  }
+}
+
+}  // namespace vh
