@@ -54,6 +54,17 @@ void KissMeter::Rise(float dt) {
   }
 }
 
+void KissMeter::RiseClamped(float dt) { percentage = std::min(percentage + changeRateUp * dt, kFull); }
+
+bool KissMeter::DeclareVictoryAtFull() {
+  if (percentage != kFull) return false;
+  if (!VictoryBool) {
+    VictoryBool = true;
+    if (host_) host_->Victory();
+  }
+  return true;
+}
+
 void KissMeter::Fall(float dt) {
   percentage -= changeRateDown * dt;
   if (percentage < 0.0f) percentage = 0.0f;
@@ -128,11 +139,17 @@ void KissMeter::StopHeartBeat() {
 }
 
 void KissMeter::HideHeartIcon() {
-  Debug::Log("Hide Heart Animation Started");
-  StopHeartBeat();
+  LogHeartHide();
+  HideHeartIconSilently();
+}
+
+void KissMeter::LogHeartHide() { Debug::Log("Hide Heart Animation Started"); }
+
+void KissMeter::ResetHeartIconScale() { HeartAnimationImage->transform().localScale = glm::vec3(1.0f); }
+
+void KissMeter::PopAndHideHeartIcon() {
   Ref<Image> icon = HeartAnimationImage;
   Transform& t = icon->transform();
-  t.localScale = glm::vec3(1.0f);
   Component* owner = owner_;
   Tweens::Scale(t, kHideHeartPopScale, kHideHeartPopTime)
       .SetEase(Ease::OutQuad)

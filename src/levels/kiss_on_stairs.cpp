@@ -1,0 +1,78 @@
+#include "levels/kiss_on_stairs.h"
+
+#include <fmt/format.h>
+
+#include "levels/level13_manager.h"
+#include "platform/core/clock.h"
+#include "platform/core/codec.h"
+
+namespace vh {
+
+namespace {
+constexpr float kAudienceCheer = 25.0f;  // percent, held above it the audience cheers
+}
+
+KissOnStairs::KissOnStairs() {
+  meter.Bind(*this, *this);
+  meter.style.heartHide = KissMeterStyle::HeartHide::None;
+  celebration.Bind(*this);
+  celebration.style = CelebrationStyle{RewardVariant::R2, CashRule::Add100};
+}
+
+void KissOnStairs::Update() {
+  const float dt = Time::deltaTime();
+  const float rig = changerigweight * dt;
+  if (meter.held) {
+    meter.RiseClamped(dt);
+    meter.DeclareVictoryAtFull();
+    // The second rise is not clamped: held past victory the value stands one frame's rise above 100.
+    meter.RiseUnclamped(dt);
+    BlendRigs(boyrig, girlrig, rig);
+    meter.ShowEffects(/*strict=*/true);
+  } else {
+    meter.Fall(dt);
+    meter.FallUnfloored(changeratedown, dt);
+    BlendRigs(boyrig, girlrig, -rig);
+  }
+  meter.WriteDisplay();
+  Debug::Log(fmt::format("Percentage{}", FormatFloat(meter.percentage)));
+  SetAudience(meter.percentage > kAudienceCheer && meter.held ? "active" : "inactive");
+}
+
+void KissOnStairs::SetAudience(const char* trigger) {
+  for (const Ref<Animator>& a : boyAudience) a->SetTrigger(trigger);
+  for (const Ref<Animator>& a : girlAudience) a->SetTrigger(trigger);
+}
+
+void KissOnStairs::TapToStartKiss() { dialogue->SetActive(true); }
+
+void KissOnStairs::AfterDialogue() {
+  kissStartButton->SetActive(false);
+  stageText->SetActive(false);
+  dialogue->SetActive(false);
+  tapkiss->SetActive(true);
+  celebration.meterToHide->SetActive(true);
+}
+
+void KissOnStairs::OnTapKiss() {
+  meter.held = true;
+  for (const Ref<ParticleSystem>& p : Heartparticles) p->Play();
+}
+
+void KissOnStairs::OnUnTapKiss() {
+  meter.held = false;
+  for (const Ref<ParticleSystem>& p : Heartparticles) p->Stop();
+}
+
+void KissOnStairs::Victory() {
+  KissButton->SetActive(false);
+  celebration.ScheduleSuccessHeart();
+  Debug::Log("Victory");
+  for (const Ref<ParticleSystem>& p : Heartparticles) p->Stop();
+  finalCamera->SetActive(true);
+}
+
+void KissOnStairs::CompleteSoundPlay() { celebration.SuccessSound->Play(); }
+void KissOnStairs::ButtonClick() { _uiClick->Play(); }
+
+}  // namespace vh

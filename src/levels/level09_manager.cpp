@@ -1,0 +1,64 @@
+#include "levels/level09_manager.h"
+
+#include <algorithm>
+
+#include "platform/core/clock.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+
+namespace vh {
+
+Level09Manager::Level09Manager() {
+  heart.BindOwner(*this);
+  celebration.Bind(*this);
+  celebration.style = CelebrationStyle{RewardVariant::R1, CashRule::Add100};
+}
+
+void Level09Manager::OnEnable() {
+  Dialogue->SetActive(true);
+  GameplaySound->Play();
+}
+
+void Level09Manager::AfterDialogue() {
+  TouchToScan->gameObject().SetActive(true);
+  LeftButton->gameObject().SetActive(true);
+  RightButton->gameObject().SetActive(true);
+}
+
+void Level09Manager::Choose(GameObject& camera, GameObject& content, Animator& ribbon) {
+  camera.SetActive(true);
+  // Hiding both buttons ends the choice: a second tap has nothing left to press.
+  LeftButton->gameObject().SetActive(false);
+  RightButton->gameObject().SetActive(false);
+  content.SetActive(true);
+  ribbon.SetEnabled(true);
+  Invoke("Victory", kVictoryDelay);
+}
+
+void Level09Manager::OnLeftButton() { Choose(*LeftCamera, *AnimatedDumble, *LeftRibbon); }
+void Level09Manager::OnRightButton() { Choose(*RightCamera, *AnimatedCookie, *RightRibbon); }
+
+void Level09Manager::Victory() {
+  HeartParticles->Stop();
+  celebration.ScheduleSuccessHeart();
+}
+
+void Level09Manager::HideHeart() {
+  KissMeter::LogHeartHide();
+  Camera->SetActive(false);
+  heart.HideHeartIconSilently();
+}
+
+void Level09GiftChecking::Update() {
+  Camera* camera = Camera::main();
+  if (!camera) return;
+  const glm::vec3 pointer = Input::mousePosition();
+  glm::vec3 p = camera->ScreenToWorldPoint(glm::vec3(pointer.x, pointer.y, zOffset));
+  p.y += yOffset;
+  const float t = std::min(std::max(speed * Time::deltaTime(), 0.0f), 1.0f);
+  Transform& tr = transform();
+  const glm::vec3 q = tr.position();
+  tr.SetPosition(q + (p - q) * t);
+}
+
+}  // namespace vh

@@ -1,0 +1,66 @@
+#pragma once
+// The rig-posed kiss: while the kiss is held the couple's pose rigs blend in at `changerigweight` a
+// second, and blend out again when it is let go. The meter is the standard one, with the text and
+// fill written after the effect images; at 100 the couple play "Victory", the close-up camera comes
+// on and the celebration runs with "Cash" +100. The heart icon is hidden by Victory() itself, so
+// HideHeart() only logs. The level cannot be lost.
+#include <vector>
+
+#include "platform/animation/animator.h"
+#include "platform/animation/rig.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "toolkit/celebration_sequence.h"
+#include "toolkit/kiss_meter.h"
+
+namespace vh {
+
+// Blends every rig of the lists by `delta` (the rig keeps its weight in 0..1).
+void BlendRigs(const std::vector<Ref<Rig>>& a, const std::vector<Ref<Rig>>& b, float delta);
+
+class Level13Manager : public Component, public KissMeterHost {
+ public:
+  static constexpr float kFeelingsDelay = 1.5f;  // s
+
+  Ref<Animator> boy_anim;  // "Kiss", "UnKiss", state "Victory"
+  Ref<Animator> girl_anim;
+  std::vector<Ref<Rig>> boy;   // the boy's three pose rigs
+  std::vector<Ref<Rig>> girl;  // the girl's three pose rigs
+  float changerigweight = 1.0f;  // rig weight per second
+  Ref<Button> taptostart;        // the start prompt
+  Ref<GameObject> dialogue;      // the intro dialogue
+  Ref<Button> kissButton;        // the hold button
+  Ref<GameObject> KissButton;    // its object, hidden at victory
+  std::vector<Ref<ParticleSystem>> HeartParticles;  // [0] hearts while kissing, [1] a cloud
+  Ref<GameObject> CloseUpCamera;                    // switched on at victory
+  Ref<AudioSource> UiClickSound;
+  // percentage, the rates (50 and 5), isPressed, VictoryBool, KissCompleted, HeartFilller,
+  // percentagetext, ParticleImg, HeartAnimationImage.
+  KissMeter meter;
+  CelebrationSequence celebration;
+
+  Level13Manager();
+
+  void OnEnable() override;
+  void Update() override;
+
+  void TapToStartKiss();
+  void OnKissTap();
+  void UnTapKiss();
+  void HeartAlert();
+  void Feelings();
+  void CloudParticle();
+  void HeartSizeOnComplete();
+  void UiClick();
+  void Success_Sfx() {}
+  void Victory() override;
+  void HideHeart() override;
+  void PlayVictoryAnimation() override;
+
+ private:
+  Routine ShowFeeling();
+};
+
+}  // namespace vh
