@@ -9,6 +9,7 @@ namespace vh {
 
 EifelTowerKiss::EifelTowerKiss() {
   meter.Bind(*this, *this);
+  meter.names = kMeterNames;
   celebration.Bind(*this);
   celebration.style = CelebrationStyle{RewardVariant::R2, CashRule::Add100};
 }
@@ -18,12 +19,12 @@ void EifelTowerKiss::Start() { taptostart->gameObject().SetActive(true); }
 void EifelTowerKiss::Update() {
   const float dt = Time::deltaTime();
   // The cart's own update clamps the position to the open path and places the camera.
-  DollyCart& cart = *dollyCart;
+  DollyCart* cart = Need(dollyCart, *this, "dollyCart");
+  const float travel = (meter.held ? changeRateUp : -changeRateUp) * dt;
+  if (cart) cart->position += travel;
   if (meter.held) {
-    cart.position += changeRateUp * dt;
     meter.Rise(dt);  // at 100: "Victory" on both every frame, Victory() on the first
   } else {
-    cart.position -= changeRateUp * dt;
     meter.Fall(dt);
   }
   meter.WriteDisplay();
@@ -60,8 +61,8 @@ void EifelTowerKiss::OnUnTapKiss() {
 }
 
 void EifelTowerKiss::PlayVictoryAnimation() {
-  girl_anim->Play("Victory");
-  boy_anim->Play("Victory");
+  if (Animator* a = Need(girl_anim, *this, "girl_anim")) a->Play("Victory");
+  if (Animator* a = Need(boy_anim, *this, "boy_anim")) a->Play("Victory");
 }
 
 void EifelTowerKiss::Victory() {

@@ -20,6 +20,8 @@ namespace vh {
 
 class EifelTowerKiss : public Component, public KissMeterHost {
  public:
+  // The meter's fields as this level spells them.
+  static constexpr KissMeterNames kMeterNames = KissMeterNames{.holdFlag = "ispressed", .rateUp = "changeRateUppercentage", .effects = nullptr, .heartIcon = nullptr, .completed = nullptr};
   Ref<Button> taptostart;           // the start prompt
   Ref<Button> kissbutton;           // the hold button
   Ref<GameObject> KissButton;       // its container, hidden at victory

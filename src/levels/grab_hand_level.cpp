@@ -8,6 +8,7 @@ namespace vh {
 
 GrabHandLevel::GrabHandLevel() {
   meter.Bind(*this, *this);
+  meter.names = kMeterNames;
   meter.style.drains = false;
   meter.style.effectImages = false;
   meter.style.heartHide = KissMeterStyle::HeartHide::None;  // HideHeart runs from Update, before Victory
@@ -32,7 +33,7 @@ void GrabHandLevel::Update() {
 void GrabHandLevel::Touch(Collider& other) {
   if (!other.gameObject().CompareTag(kHandTag)) return;
   meter.held = true;
-  HeartParticles->Play();
+  if (ParticleSystem* hearts = Need(HeartParticles, *this, "HeartParticles")) hearts->Play();
   Debug::Log("Particle play");
 }
 
@@ -42,26 +43,26 @@ void GrabHandLevel::OnTriggerStay(Collider& other) { Touch(other); }
 void GrabHandLevel::OnTriggerExit(Collider& /*other*/) {
   // Any collider leaving ends the touch, tagged or not.
   meter.held = false;
-  HeartParticles->Stop();
+  if (ParticleSystem* hearts = Need(HeartParticles, *this, "HeartParticles")) hearts->Stop();
   Debug::Log("Particle Stop");
 }
 
 void GrabHandLevel::SpotActive() {
-  GrabSpot->gameObject().SetActive(true);
+  if (Image* spot = Need(GrabSpot, *this, "GrabSpot")) spot->gameObject().SetActive(true);
   if (HandMovementTest* hand = HandMovementTest::instance.get()) hand->speed = kHandSpeed;
 }
 
 void GrabHandLevel::Victory() {
-  HeartParticles->Stop();
-  MoveBodyText->SetEnabled(false);
+  if (ParticleSystem* hearts = Need(HeartParticles, *this, "HeartParticles")) hearts->Stop();
+  if (Text* text = Need(MoveBodyText, *this, "MoveBodyText")) text->SetEnabled(false);
   if (HandMovementTest* hand = HandMovementTest::instance.get()) hand->speed = 0.0f;
-  GrabSpot->gameObject().SetActive(false);
+  if (Image* spot = Need(GrabSpot, *this, "GrabSpot")) spot->gameObject().SetActive(false);
   celebration.ScheduleSuccessHeart();
 }
 
 void GrabHandLevel::HideHeart() {
   KissMeter::LogHeartHide();
-  Camera->SetActive(false);
+  if (GameObject* camera = Need(Camera, *this, "Camera")) camera->SetActive(false);
   meter.HideHeartIconSilently();
 }
 

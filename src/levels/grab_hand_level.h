@@ -16,6 +16,8 @@ namespace vh {
 
 class GrabHandLevel : public Component, public KissMeterHost {
  public:
+  // The meter's fields as this level spells them.
+  static constexpr KissMeterNames kMeterNames = KissMeterNames{.holdFlag = "IsTouch", .filler = "HeartFiller", .rateDown = nullptr, .effects = nullptr, .completed = nullptr};
   static constexpr float kHandSpeed = 200.0f;  // the follower's speed factor once the spot is up
   static constexpr const char* kHandTag = "Player";
 

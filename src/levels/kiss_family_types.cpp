@@ -47,7 +47,7 @@ void RegisterRigPosedKiss(TypeRegistry& r) {
       .Handler("Success_Sfx", &Level13Manager::Success_Sfx)
       .Handler("Victory", &Level13Manager::Victory)
       .Handler("HideHeart", &Level13Manager::HideHeart);
-  AddKissMeterMembers(b, MeterOf<Level13Manager>(), KissMeterNames{.text = "percentagetext"});
+  AddKissMeterMembers(b, MeterOf<Level13Manager>(), Level13Manager::kMeterNames);
   AddCelebrationMembers(b, CelebrationOf<Level13Manager>());
 }
 
@@ -74,9 +74,7 @@ void RegisterStairsAndTower(TypeRegistry& r) {
       .Handler("Victory", &KissOnStairs::Victory)
       .Handler("CompleteSoundPlay", &KissOnStairs::CompleteSoundPlay)
       .Handler("ButtonClick", &KissOnStairs::ButtonClick);
-  AddKissMeterMembers(s, MeterOf<KissOnStairs>(),
-                      KissMeterNames{.holdFlag = "Ispressed", .effects = "particleimage", .heartIcon = nullptr,
-                                     .completed = nullptr});
+  AddKissMeterMembers(s, MeterOf<KissOnStairs>(), KissOnStairs::kMeterNames);
   AddCelebrationMembers(s, CelebrationOf<KissOnStairs>(), "LevelCompleteUI");
   AddCelebrationR2Members(s, CelebrationOf<KissOnStairs>());
 
@@ -100,9 +98,7 @@ void RegisterStairsAndTower(TypeRegistry& r) {
       .Handler("Victory", &EifelTowerKiss::Victory)
       .Handler("CompleteSoundPlay", &EifelTowerKiss::CompleteSoundPlay)
       .Handler("ButtonClick", &EifelTowerKiss::ButtonClick);
-  AddKissMeterMembers(t, MeterOf<EifelTowerKiss>(),
-                      KissMeterNames{.holdFlag = "ispressed", .rateUp = "changeRateUppercentage", .effects = nullptr,
-                                     .heartIcon = nullptr, .completed = nullptr});
+  AddKissMeterMembers(t, MeterOf<EifelTowerKiss>(), EifelTowerKiss::kMeterNames);
   AddCelebrationMembers(t, CelebrationOf<EifelTowerKiss>(), "LevelCompleteUI");
   AddCelebrationR2Members(t, CelebrationOf<EifelTowerKiss>());
 }
@@ -117,9 +113,7 @@ void RegisterGrabHand(TypeRegistry& r) {
       .Handler("Victory", &GrabHandLevel::Victory)
       .Handler("HideHeart", &GrabHandLevel::HideHeart)
       .HandlerFn("StartHeartBeatAnimation", [](GrabHandLevel& c) { c.meter.StartHeartBeatAnimation(); });
-  AddKissMeterMembers(g, MeterOf<GrabHandLevel>(),
-                      KissMeterNames{.holdFlag = "IsTouch", .filler = "HeartFiller", .rateDown = nullptr,
-                                     .effects = nullptr, .completed = nullptr});
+  AddKissMeterMembers(g, MeterOf<GrabHandLevel>(), GrabHandLevel::kMeterNames);
   AddCelebrationMembers(g, CelebrationOf<GrabHandLevel>());
 
   r.Register<HandMovementTest>("HandMovementTest")

@@ -14,6 +14,7 @@ constexpr float kAudienceCheer = 25.0f;  // percent, held above it the audience 
 
 KissOnStairs::KissOnStairs() {
   meter.Bind(*this, *this);
+  meter.names = kMeterNames;
   meter.style.heartHide = KissMeterStyle::HeartHide::None;
   celebration.Bind(*this);
   celebration.style = CelebrationStyle{RewardVariant::R2, CashRule::Add100};
@@ -27,12 +28,12 @@ void KissOnStairs::Update() {
     meter.DeclareVictoryAtFull();
     // The second rise is not clamped: held past victory the value stands one frame's rise above 100.
     meter.RiseUnclamped(dt);
-    BlendRigs(boyrig, girlrig, rig);
+    BlendRigs(*this, boyrig, "boyrig", girlrig, "girlrig", rig);
     meter.ShowEffects(/*strict=*/true);
   } else {
     meter.Fall(dt);
     meter.FallUnfloored(changeratedown, dt);
-    BlendRigs(boyrig, girlrig, -rig);
+    BlendRigs(*this, boyrig, "boyrig", girlrig, "girlrig", -rig);
   }
   meter.WriteDisplay();
   Debug::Log(fmt::format("Percentage{}", FormatFloat(meter.percentage)));
@@ -40,8 +41,10 @@ void KissOnStairs::Update() {
 }
 
 void KissOnStairs::SetAudience(const char* trigger) {
-  for (const Ref<Animator>& a : boyAudience) a->SetTrigger(trigger);
-  for (const Ref<Animator>& a : girlAudience) a->SetTrigger(trigger);
+  for (std::size_t i = 0; i < boyAudience.size(); ++i)
+    if (Animator* a = NeedAt(boyAudience, i, *this, "boyAudience")) a->SetTrigger(trigger);
+  for (std::size_t i = 0; i < girlAudience.size(); ++i)
+    if (Animator* a = NeedAt(girlAudience, i, *this, "girlAudience")) a->SetTrigger(trigger);
 }
 
 void KissOnStairs::TapToStartKiss() { dialogue->SetActive(true); }

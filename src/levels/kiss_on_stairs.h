@@ -19,6 +19,8 @@ namespace vh {
 
 class KissOnStairs : public Component, public KissMeterHost {
  public:
+  // The meter's fields as this level spells them.
+  static constexpr KissMeterNames kMeterNames = KissMeterNames{.holdFlag = "Ispressed", .effects = "particleimage", .heartIcon = nullptr, .completed = nullptr};
   Ref<GameObject> kissStartButton;  // the start prompt
   Ref<GameObject> stageText;
   Ref<GameObject> dialogue;  // the intro dialogue

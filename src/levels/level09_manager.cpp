@@ -45,7 +45,7 @@ void Level09Manager::Victory() {
 
 void Level09Manager::HideHeart() {
   KissMeter::LogHeartHide();
-  Camera->SetActive(false);
+  if (GameObject* camera = Need(Camera, *this, "Camera")) camera->SetActive(false);
   heart.HideHeartIconSilently();
 }
 

@@ -8,14 +8,17 @@
 
 namespace vh {
 
-void BlendRigs(const std::vector<Ref<Rig>>& a, const std::vector<Ref<Rig>>& b, float delta) {
-  for (const auto* list : {&a, &b}) {
-    for (const Ref<Rig>& rig : *list) rig->weight = rig->weight + delta;
-  }
+void BlendRigs(const Component& owner, const std::vector<Ref<Rig>>& a, const char* aName,
+               const std::vector<Ref<Rig>>& b, const char* bName, float delta) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Rig* rig = NeedAt(a, i, owner, aName)) rig->weight = rig->weight + delta;
+  for (std::size_t i = 0; i < b.size(); ++i)
+    if (Rig* rig = NeedAt(b, i, owner, bName)) rig->weight = rig->weight + delta;
 }
 
 Level13Manager::Level13Manager() {
   meter.Bind(*this, *this);
+  meter.names = kMeterNames;
   meter.style.display = KissMeterStyle::Display::AfterEffects;
   celebration.Bind(*this);
   celebration.style = CelebrationStyle{RewardVariant::R1, CashRule::Add100};
@@ -26,7 +29,7 @@ void Level13Manager::OnEnable() { taptostart->gameObject().SetActive(true); }
 void Level13Manager::Update() {
   const float dt = Time::deltaTime();
   const float delta = changerigweight * dt;
-  BlendRigs(boy, girl, meter.held ? delta : -delta);
+  BlendRigs(*this, boy, "boy", girl, "girl", meter.held ? delta : -delta);
   meter.Update(dt);
   Debug::Log(fmt::format("Percentage---------{}", FormatFloat(meter.percentage)));
 }
@@ -72,8 +75,8 @@ void Level13Manager::HeartSizeOnComplete() { Debug::Log("Heart"); }
 void Level13Manager::UiClick() { UiClickSound->Play(); }
 
 void Level13Manager::PlayVictoryAnimation() {
-  girl_anim->Play("Victory");
-  boy_anim->Play("Victory");
+  if (Animator* a = Need(girl_anim, *this, "girl_anim")) a->Play("Victory");
+  if (Animator* a = Need(boy_anim, *this, "boy_anim")) a->Play("Victory");
 }
 
 void Level13Manager::Victory() {

@@ -18,10 +18,14 @@
 namespace vh {
 
 // Blends every rig of the lists by `delta` (the rig keeps its weight in 0..1).
-void BlendRigs(const std::vector<Ref<Rig>>& a, const std::vector<Ref<Rig>>& b, float delta);
+// An empty entry is reported once (as `owner`'s field `aName` or `bName`) and skipped.
+void BlendRigs(const Component& owner, const std::vector<Ref<Rig>>& a, const char* aName,
+               const std::vector<Ref<Rig>>& b, const char* bName, float delta);
 
 class Level13Manager : public Component, public KissMeterHost {
  public:
+  // The meter's fields as this level spells them.
+  static constexpr KissMeterNames kMeterNames = KissMeterNames{.text = "percentagetext"};
   static constexpr float kFeelingsDelay = 1.5f;  // s
 
   Ref<Animator> boy_anim;  // "Kiss", "UnKiss", state "Victory"

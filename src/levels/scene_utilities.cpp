@@ -4,6 +4,7 @@
 #include "platform/core/clock.h"
 #include "platform/physics/collider.h"
 #include "plugin/ads/in_game_ads.h"
+#include "toolkit/kiss_meter.h"
 
 namespace vh {
 
@@ -21,14 +22,18 @@ void ChangeFocus::DoFocus() {
   Debug::Log("ShowSuccessHeart----");
 }
 
-void ChangeFocus::ResetDollyPosition() { dolly_->position = 0.0f; }
+void ChangeFocus::ResetDollyPosition() {
+  if (DollyCart* dolly = Need(dolly_, *this, "DollyCart (on its own object)")) dolly->position = 0.0f;
+}
 
 void ChangeFocus::CallShowSuccessHeartMethod() {
   if (KissController* level = KissController::instance.get()) level->celebration.ShowSuccessHeart();
 }
 
 void ChangeFocusOnKiss::Start() { dolly_ = GetComponent<DollyCart>(); }
-void ChangeFocusOnKiss::ResetDollyPosition() { dolly_->position = 0.0f; }
+void ChangeFocusOnKiss::ResetDollyPosition() {
+  if (DollyCart* dolly = Need(dolly_, *this, "DollyCart (on its own object)")) dolly->position = 0.0f;
+}
 
 void CharacterActive::OnEnable() {
   Player->SetActive(false);

@@ -26,6 +26,24 @@
 
 namespace vh {
 
+// A scene reference a step needs. Set: the object. Empty or destroyed: nullptr, and the line
+// "<object path>: <Class>.<field> is not set" is logged once per component and field, so a content
+// error costs one line, not one a frame, and the rest of the step goes on.
+void LogMissingReferenceOnce(const Component& owner, std::string_view field);
+template <class T>
+T* Need(const Ref<T>& ref, const Component& owner, std::string_view field) {
+  T* p = ref.get();
+  if (!p) LogMissingReferenceOnce(owner, field);
+  return p;
+}
+// The same for entry i of a list of references ("HeartParticles[0]").
+template <class T>
+T* NeedAt(const std::vector<Ref<T>>& refs, std::size_t i, const Component& owner, std::string_view field) {
+  T* p = i < refs.size() ? refs[i].get() : nullptr;
+  if (!p) LogMissingReferenceOnce(owner, std::string(field) + "[" + std::to_string(i) + "]");
+  return p;
+}
+
 // What the meter calls back on its controller.
 class KissMeterHost {
  public:
@@ -37,6 +55,19 @@ class KissMeterHost {
   // Every held frame at 100, before the victory test: the "Victory" state on the couple's animators,
   // in the controllers that play it. The default plays nothing.
   virtual void PlayVictoryAnimation() {}
+};
+
+// Field names of the meter as one controller spells them; nullptr leaves a field out (a controller
+// that has no fall rate or no effect images).
+struct KissMeterNames {
+  const char* holdFlag = "isPressed";      // Ispressed, ispressed, IsKiss, IsTouch
+  const char* filler = "HeartFilller";     // HeartFiller, SneakBarFiller
+  const char* rateUp = "changeRateUp";     // changeRateUppercentage
+  const char* rateDown = "changeRateDown";
+  const char* text = "percentageText";     // percentagetext
+  const char* effects = "ParticleImg";     // particleimage
+  const char* heartIcon = "HeartAnimationImage";
+  const char* completed = "KissCompleted";
 };
 
 // The per-level deviations of the meter step.
@@ -87,6 +118,8 @@ class KissMeter {
   Ref<Image> HeartAnimationImage;             // the beating heart icon next to the meter
 
   KissMeterStyle style;
+  // The controller's spellings, for the lines that report an empty reference.
+  KissMeterNames names;
 
   // The controller that owns the meter (tweens die with it) and receives its callbacks.
   void Bind(Component& owner, KissMeterHost& host) {
@@ -158,18 +191,6 @@ class KissMeter {
   std::string textBuffer_;  // reused every frame: the text write costs no allocation
 };
 
-// Field names of the meter as one controller spells them; nullptr leaves a field out (a controller
-// that has no fall rate or no effect images).
-struct KissMeterNames {
-  const char* holdFlag = "isPressed";      // Ispressed, ispressed, IsKiss, IsTouch
-  const char* filler = "HeartFilller";     // HeartFiller, SneakBarFiller
-  const char* rateUp = "changeRateUp";     // changeRateUppercentage
-  const char* rateDown = "changeRateDown";
-  const char* text = "percentageText";     // percentagetext
-  const char* effects = "ParticleImg";     // particleimage
-  const char* heartIcon = "HeartAnimationImage";
-  const char* completed = "KissCompleted";
-};
 
 // Registers the meter's fields on a controller type, reaching the meter through `meter` (a
 // function Host& -> KissMeter&).
