@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "levels/level13_manager.h"
 #include "platform/core/clock.h"
 #include "platform/core/codec.h"
 
@@ -28,15 +29,15 @@ void EifelTowerKiss::Update() {
     meter.Fall(dt);
   }
   meter.WriteDisplay();
-  Debug::Log(fmt::format("Percentage{}", FormatFloat(meter.percentage)));
+  LogPercentage(logLine_, "Percentage", meter.percentage);
 }
 
 void EifelTowerKiss::TaptostartKiss() { DialogueEnding(); }
 
 void EifelTowerKiss::DialogueEnding() {
-  kissbutton->gameObject().SetActive(true);
-  holdtokisstext->SetActive(true);
-  celebration.meterToHide->SetActive(true);
+  if (auto* ref = Need(kissbutton, *this, "kissbutton")) ref->gameObject().SetActive(true);
+  if (auto* ref = Need(holdtokisstext, *this, "holdtokisstext")) ref->SetActive(true);
+  if (auto* ref = Need(celebration.meterToHide, *this, "HeartImageFiller")) ref->SetActive(true);
 }
 
 void EifelTowerKiss::SetRigs(float weight) {
@@ -45,19 +46,19 @@ void EifelTowerKiss::SetRigs(float weight) {
 }
 
 void EifelTowerKiss::OnTapKiss() {
-  boy_anim->SetTrigger("Kiss");
-  girl_anim->SetTrigger("Kiss");
+  if (auto* ref = Need(boy_anim, *this, "boy_anim")) ref->SetTrigger("Kiss");
+  if (auto* ref = Need(girl_anim, *this, "girl_anim")) ref->SetTrigger("Kiss");
   SetRigs(1.0f);
   meter.held = true;
-  Heartparticles->Play();
+  if (auto* ref = Need(Heartparticles, *this, "Heartparticles")) ref->Play();
 }
 
 void EifelTowerKiss::OnUnTapKiss() {
-  boy_anim->SetTrigger("UnKiss");
-  girl_anim->SetTrigger("UnKiss");
+  if (auto* ref = Need(boy_anim, *this, "boy_anim")) ref->SetTrigger("UnKiss");
+  if (auto* ref = Need(girl_anim, *this, "girl_anim")) ref->SetTrigger("UnKiss");
   SetRigs(0.0f);
   meter.held = false;
-  Heartparticles->Stop();
+  if (auto* ref = Need(Heartparticles, *this, "Heartparticles")) ref->Stop();
 }
 
 void EifelTowerKiss::PlayVictoryAnimation() {
@@ -66,10 +67,10 @@ void EifelTowerKiss::PlayVictoryAnimation() {
 }
 
 void EifelTowerKiss::Victory() {
-  KissButton->SetActive(false);
+  if (auto* ref = Need(KissButton, *this, "KissButton")) ref->SetActive(false);
   celebration.ScheduleSuccessHeart();
   Debug::Log("Victory");
-  Heartparticles->Stop();
+  if (auto* ref = Need(Heartparticles, *this, "Heartparticles")) ref->Stop();
 }
 
 void EifelTowerKiss::CompleteSoundPlay() { celebration.SuccessSound->Play(); }

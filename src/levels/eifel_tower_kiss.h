@@ -5,6 +5,7 @@
 // level's first frame, before any press) the cart travels backward and the meter drains. The path is
 // open, so the cart stops at either end (the cart clamps its position and writes it back). At 100
 // the couple play "Victory" and the celebration runs with the R2 reward step and "Cash" +100.
+#include <string>
 #include <vector>
 
 #include "platform/animation/animator.h"
@@ -56,6 +57,7 @@ class EifelTowerKiss : public Component, public KissMeterHost {
   void ButtonClick();
 
  private:
+  std::string logLine_;  // the frame's "Percentage" line, reusing its buffer
   void SetRigs(float weight);
 };
 

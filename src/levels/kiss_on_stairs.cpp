@@ -36,7 +36,7 @@ void KissOnStairs::Update() {
     BlendRigs(*this, boyrig, "boyrig", girlrig, "girlrig", -rig);
   }
   meter.WriteDisplay();
-  Debug::Log(fmt::format("Percentage{}", FormatFloat(meter.percentage)));
+  LogPercentage(logLine_, "Percentage", meter.percentage);
   SetAudience(meter.percentage > kAudienceCheer && meter.held ? "active" : "inactive");
 }
 
@@ -50,11 +50,11 @@ void KissOnStairs::SetAudience(const char* trigger) {
 void KissOnStairs::TapToStartKiss() { dialogue->SetActive(true); }
 
 void KissOnStairs::AfterDialogue() {
-  kissStartButton->SetActive(false);
-  stageText->SetActive(false);
-  dialogue->SetActive(false);
-  tapkiss->SetActive(true);
-  celebration.meterToHide->SetActive(true);
+  if (auto* ref = Need(kissStartButton, *this, "kissStartButton")) ref->SetActive(false);
+  if (auto* ref = Need(stageText, *this, "stageText")) ref->SetActive(false);
+  if (auto* ref = Need(dialogue, *this, "dialogue")) ref->SetActive(false);
+  if (auto* ref = Need(tapkiss, *this, "tapkiss")) ref->SetActive(true);
+  if (auto* ref = Need(celebration.meterToHide, *this, "HeartImageFiller")) ref->SetActive(true);
 }
 
 void KissOnStairs::OnTapKiss() {
@@ -68,11 +68,11 @@ void KissOnStairs::OnUnTapKiss() {
 }
 
 void KissOnStairs::Victory() {
-  KissButton->SetActive(false);
+  if (auto* ref = Need(KissButton, *this, "KissButton")) ref->SetActive(false);
   celebration.ScheduleSuccessHeart();
   Debug::Log("Victory");
   for (const Ref<ParticleSystem>& p : Heartparticles) p->Stop();
-  finalCamera->SetActive(true);
+  if (auto* ref = Need(finalCamera, *this, "finalCamera")) ref->SetActive(true);
 }
 
 void KissOnStairs::CompleteSoundPlay() { celebration.SuccessSound->Play(); }

@@ -6,6 +6,7 @@
 // while the hold lasts; while released it drains twice, at changeRateDown (floored at 0) and at
 // changeratedown (not floored). At 100 the final camera comes on and the celebration runs with the
 // R2 reward step and "Cash" +100.
+#include <string>
 #include <vector>
 
 #include "platform/animation/animator.h"
@@ -56,6 +57,7 @@ class KissOnStairs : public Component, public KissMeterHost {
   void ButtonClick();
 
  private:
+  std::string logLine_;  // the frame's "Percentage" line, reusing its buffer
   void SetAudience(const char* trigger);
 };
 

@@ -15,31 +15,37 @@ Level09Manager::Level09Manager() {
 }
 
 void Level09Manager::OnEnable() {
-  Dialogue->SetActive(true);
-  GameplaySound->Play();
+  if (auto* ref = Need(Dialogue, *this, "Dialogue")) ref->SetActive(true);
+  if (auto* ref = Need(GameplaySound, *this, "GameplaySound")) ref->Play();
 }
 
 void Level09Manager::AfterDialogue() {
-  TouchToScan->gameObject().SetActive(true);
-  LeftButton->gameObject().SetActive(true);
-  RightButton->gameObject().SetActive(true);
+  if (auto* ref = Need(TouchToScan, *this, "TouchToScan")) ref->gameObject().SetActive(true);
+  if (auto* ref = Need(LeftButton, *this, "LeftButton")) ref->gameObject().SetActive(true);
+  if (auto* ref = Need(RightButton, *this, "RightButton")) ref->gameObject().SetActive(true);
 }
 
-void Level09Manager::Choose(GameObject& camera, GameObject& content, Animator& ribbon) {
-  camera.SetActive(true);
+void Level09Manager::Choose(GameObject* camera, GameObject* content, Animator* ribbon) {
+  if (camera) camera->SetActive(true);
   // Hiding both buttons ends the choice: a second tap has nothing left to press.
-  LeftButton->gameObject().SetActive(false);
-  RightButton->gameObject().SetActive(false);
-  content.SetActive(true);
-  ribbon.SetEnabled(true);
+  if (auto* ref = Need(LeftButton, *this, "LeftButton")) ref->gameObject().SetActive(false);
+  if (auto* ref = Need(RightButton, *this, "RightButton")) ref->gameObject().SetActive(false);
+  if (content) content->SetActive(true);
+  if (ribbon) ribbon->SetEnabled(true);
   Invoke("Victory", kVictoryDelay);
 }
 
-void Level09Manager::OnLeftButton() { Choose(*LeftCamera, *AnimatedDumble, *LeftRibbon); }
-void Level09Manager::OnRightButton() { Choose(*RightCamera, *AnimatedCookie, *RightRibbon); }
+void Level09Manager::OnLeftButton() {
+  Choose(Need(LeftCamera, *this, "LeftCamera"), Need(AnimatedDumble, *this, "AnimatedDumble"),
+         Need(LeftRibbon, *this, "LeftRibbon"));
+}
+void Level09Manager::OnRightButton() {
+  Choose(Need(RightCamera, *this, "RightCamera"), Need(AnimatedCookie, *this, "AnimatedCookie"),
+         Need(RightRibbon, *this, "RightRibbon"));
+}
 
 void Level09Manager::Victory() {
-  HeartParticles->Stop();
+  if (auto* ref = Need(HeartParticles, *this, "HeartParticles")) ref->Stop();
   celebration.ScheduleSuccessHeart();
 }
 

@@ -43,7 +43,7 @@ class Level09Manager : public Component {
   void HideHeart();
 
  private:
-  void Choose(GameObject& camera, GameObject& content, Animator& ribbon);
+  void Choose(GameObject* camera, GameObject* content, Animator* ribbon);  // empty ones were reported
 };
 
 // The scanner: follows the pointer projected into the world at depth zOffset from the main camera,

@@ -1,5 +1,7 @@
 #include "levels/level13_manager.h"
 
+#include <iterator>
+
 #include <fmt/format.h>
 
 #include "platform/core/clock.h"
@@ -14,6 +16,12 @@ void BlendRigs(const Component& owner, const std::vector<Ref<Rig>>& a, const cha
     if (Rig* rig = NeedAt(a, i, owner, aName)) rig->weight = rig->weight + delta;
   for (std::size_t i = 0; i < b.size(); ++i)
     if (Rig* rig = NeedAt(b, i, owner, bName)) rig->weight = rig->weight + delta;
+}
+
+void LogPercentage(std::string& buffer, std::string_view prefix, float value) {
+  buffer.clear();
+  fmt::format_to(std::back_inserter(buffer), "{}{}", prefix, value);
+  Debug::Log(buffer);
 }
 
 Level13Manager::Level13Manager() {
@@ -31,35 +39,35 @@ void Level13Manager::Update() {
   const float delta = changerigweight * dt;
   BlendRigs(*this, boy, "boy", girl, "girl", meter.held ? delta : -delta);
   meter.Update(dt);
-  Debug::Log(fmt::format("Percentage---------{}", FormatFloat(meter.percentage)));
+  LogPercentage(logLine_, "Percentage---------", meter.percentage);
 }
 
 void Level13Manager::TapToStartKiss() {
-  taptostart->gameObject().SetActive(false);
-  dialogue->SetActive(true);
+  if (auto* ref = Need(taptostart, *this, "taptostart")) ref->gameObject().SetActive(false);
+  if (auto* ref = Need(dialogue, *this, "dialogue")) ref->SetActive(true);
 }
 
 void Level13Manager::OnKissTap() {
-  boy_anim->SetTrigger("Kiss");
-  girl_anim->SetTrigger("Kiss");
-  HeartParticles.at(0)->Play();
-  HeartParticles.at(1)->Play();
+  if (auto* ref = Need(boy_anim, *this, "boy_anim")) ref->SetTrigger("Kiss");
+  if (auto* ref = Need(girl_anim, *this, "girl_anim")) ref->SetTrigger("Kiss");
+  if (auto* ref = NeedAt(HeartParticles, 0, *this, "HeartParticles")) ref->Play();
+  if (auto* ref = NeedAt(HeartParticles, 1, *this, "HeartParticles")) ref->Play();
   meter.held = true;
   Debug::Log("Tap Kiss");
 }
 
 void Level13Manager::UnTapKiss() {
-  boy_anim->SetTrigger("UnKiss");
-  girl_anim->SetTrigger("UnKiss");
+  if (auto* ref = Need(boy_anim, *this, "boy_anim")) ref->SetTrigger("UnKiss");
+  if (auto* ref = Need(girl_anim, *this, "girl_anim")) ref->SetTrigger("UnKiss");
   meter.held = false;
-  HeartParticles.at(0)->Stop();
+  if (auto* ref = NeedAt(HeartParticles, 0, *this, "HeartParticles")) ref->Stop();
   Debug::Log("UnTap");
   Debug::Log("UnTap Kiss");
 }
 
 void Level13Manager::HeartAlert() {
   meter.held = true;
-  HeartParticles.at(0)->Play();
+  if (auto* ref = NeedAt(HeartParticles, 0, *this, "HeartParticles")) ref->Play();
 }
 
 void Level13Manager::Feelings() { StartCoroutine(ShowFeeling()); }
@@ -82,10 +90,10 @@ void Level13Manager::PlayVictoryAnimation() {
 void Level13Manager::Victory() {
   // No beat runs on this level's icon, so there is nothing to stop and no scale to reset.
   meter.PopAndHideHeartIcon();
-  KissButton->SetActive(false);
-  CloseUpCamera->SetActive(true);
+  if (auto* ref = Need(KissButton, *this, "KissButton")) ref->SetActive(false);
+  if (auto* ref = Need(CloseUpCamera, *this, "CloseUpCamera")) ref->SetActive(true);
   celebration.ScheduleSuccessHeart();
-  HeartParticles.at(0)->Stop();
+  if (auto* ref = NeedAt(HeartParticles, 0, *this, "HeartParticles")) ref->Stop();
   Debug::Log("Victory");
 }
 

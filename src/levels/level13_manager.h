@@ -4,6 +4,7 @@
 // fill written after the effect images; at 100 the couple play "Victory", the close-up camera comes
 // on and the celebration runs with "Cash" +100. The heart icon is hidden by Victory() itself, so
 // HideHeart() only logs. The level cannot be lost.
+#include <string>
 #include <vector>
 
 #include "platform/animation/animator.h"
@@ -18,6 +19,9 @@
 namespace vh {
 
 // Blends every rig of the lists by `delta` (the rig keeps its weight in 0..1).
+// Writes prefix + value to the log, formatting into `buffer` (no allocation once it is long enough).
+void LogPercentage(std::string& buffer, std::string_view prefix, float value);
+
 // An empty entry is reported once (as `owner`'s field `aName` or `bName`) and skipped.
 void BlendRigs(const Component& owner, const std::vector<Ref<Rig>>& a, const char* aName,
                const std::vector<Ref<Rig>>& b, const char* bName, float delta);
@@ -64,6 +68,7 @@ class Level13Manager : public Component, public KissMeterHost {
   void PlayVictoryAnimation() override;
 
  private:
+  std::string logLine_;  // the frame's "Percentage" line, reusing its buffer
   Routine ShowFeeling();
 };
 

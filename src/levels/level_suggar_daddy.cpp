@@ -14,16 +14,18 @@ void LevelSuggarDaddy::Start() { StartCoroutine(CameraIntro()); }
 
 Routine LevelSuggarDaddy::CameraIntro() {
   co_await Wait(kIntroFirst);
-  suggardady_camera->SetActive(false);
+  if (auto* ref = Need(suggardady_camera, *this, "suggardady_camera")) ref->SetActive(false);
   co_await Wait(kIntroSecond);
-  girl_camera->SetActive(false);
-  arrow->SetActive(true);
+  if (auto* ref = Need(girl_camera, *this, "girl_camera")) ref->SetActive(false);
+  if (auto* ref = Need(arrow, *this, "arrow")) ref->SetActive(true);
 }
 
 void LevelSuggarDaddy::GoHeart() {
   // No guard of its own: the arrow's wiring switches the arrow off once it is tapped.
-  Player->SetTrigger("Fallout");
-  slide_ = Tweens::MoveX(heartimage->transform(), kSlideX, kSlideTime).SetEase(Ease::Linear);
+  if (auto* ref = Need(Player, *this, "Player")) ref->SetTrigger("Fallout");
+  if (GameObject* heart = Need(heartimage, *this, "heartimage")) {
+    slide_ = Tweens::MoveX(heart->transform(), kSlideX, kSlideTime).SetEase(Ease::Linear);
+  }
   Invoke("FellDown", kFellDownDelay);
   Invoke("StopHeart", kStopHeartDelay);
 }
@@ -33,16 +35,17 @@ void LevelSuggarDaddy::FellDown() { Player->SetTrigger("Slip"); }
 void LevelSuggarDaddy::StopHeart() {
   slide_.Pause();
   // The body is dynamic from the next physics step on and falls from where the slide stopped.
-  if (Rigidbody* body = heartimage->GetComponent<Rigidbody>()) {
+  GameObject* heart = Need(heartimage, *this, "heartimage");
+  if (Rigidbody* body = heart ? heart->GetComponent<Rigidbody>() : nullptr) {
     body->isKinematic = false;
     body->useGravity = true;
-  } else {
-    Debug::LogError("LevelSuggarDaddy.heartimage has no Rigidbody: the heart does not fall");
+  } else if (heart) {
+    Debug::LogError(heart->Path() + ": LevelSuggarDaddy.heartimage has no Rigidbody; the heart does not fall");
   }
-  LeftArm->weight = 0.0f;
-  RightArm->weight = 0.0f;
-  boy_camera->SetActive(false);
-  Girl->SetTrigger("Dance");
+  if (auto* ref = Need(LeftArm, *this, "LeftArm")) ref->weight = 0.0f;
+  if (auto* ref = Need(RightArm, *this, "RightArm")) ref->weight = 0.0f;
+  if (auto* ref = Need(boy_camera, *this, "boy_camera")) ref->SetActive(false);
+  if (auto* ref = Need(Girl, *this, "Girl")) ref->SetTrigger("Dance");
   celebration.ScheduleSuccessHeart();
 }
 

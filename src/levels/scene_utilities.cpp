@@ -17,8 +17,8 @@ void TweenAnimation::DOPlay() {
 void ChangeFocus::Start() { dolly_ = GetComponent<DollyCart>(); }
 
 void ChangeFocus::DoFocus() {
-  focusPointDoAnim->DOPlay();
-  followPointDoAnim->DOPlay();
+  if (auto* ref = Need(focusPointDoAnim, *this, "focusPointDoAnim")) ref->DOPlay();
+  if (auto* ref = Need(followPointDoAnim, *this, "followPointDoAnim")) ref->DOPlay();
   Debug::Log("ShowSuccessHeart----");
 }
 
@@ -36,7 +36,7 @@ void ChangeFocusOnKiss::ResetDollyPosition() {
 }
 
 void CharacterActive::OnEnable() {
-  Player->SetActive(false);
+  if (auto* ref = Need(Player, *this, "Player")) ref->SetActive(false);
   InGameAds::Instance().ShowMrecBanners();
 }
 
@@ -70,10 +70,10 @@ void CharacterAnimator::OnAnimatorMove() {
 void KissSoundManager::KissSoundOn() {
   KissController* level = KissController::instance.get();
   if (level && level->meter.VictoryBool) {
-    Kiss->Stop();
+    if (auto* ref = Need(Kiss, *this, "Kiss")) ref->Stop();
     Debug::Log("Kiss Stop");
   } else {
-    Kiss->Play();
+    if (auto* ref = Need(Kiss, *this, "Kiss")) ref->Play();
     Debug::Log("Kiss On");
   }
 }
@@ -81,7 +81,7 @@ void KissSoundManager::KissSoundOn() {
 void HertTrigger::OnTriggerEnter(Collider& other) {
   if (!other.gameObject().CompareTag("Player")) return;
   other.gameObject().SetActive(false);
-  brokenheart->Play();
+  if (auto* ref = Need(brokenheart, *this, "brokenheart")) ref->Play();
 }
 
 void Rotate::Start() { angle = transform().eulerAngles(); }
