@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "levels/girl_animation_event_reciever.h"
 #include "platform/core/clock.h"
 #include "platform/core/codec.h"
 #include "platform/core/random.h"
@@ -33,6 +34,10 @@ Level13Manager::Level13Manager() {
 }
 
 void Level13Manager::OnEnable() { taptostart->gameObject().SetActive(true); }
+
+void Level13Manager::OnDisable() {
+  GirlAnimationEventReciever::OnHeartAlert.Remove(this, &Level13Manager::HeartAlert);
+}
 
 void Level13Manager::Update() {
   const float dt = Time::deltaTime();

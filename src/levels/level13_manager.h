@@ -52,6 +52,9 @@ class Level13Manager : public Component, public KissMeterHost {
   Level13Manager();
 
   void OnEnable() override;
+  // Leaves the girl's heart alert (nothing here subscribes HeartAlert to it; the alert never fills
+  // this meter).
+  void OnDisable() override;
   void Update() override;
 
   void TapToStartKiss();
