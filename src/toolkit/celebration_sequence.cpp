@@ -6,6 +6,7 @@
 #include "platform/store/player_prefs.h"
 #include "platform/ui/ui_tweens.h"
 #include "plugin/base/store_keys.h"
+#include "toolkit/kiss_meter.h"
 
 namespace vh {
 
@@ -16,26 +17,30 @@ void CelebrationSequence::ScheduleSuccessHeart(float delay) { owner_->Invoke("Sh
 
 void CelebrationSequence::ShowSuccessHeart() {
   Hook(CelebrationHook::ShowingSuccessHeart);
-  SuccessSound->Play();
+  if (AudioSource* jingle = Need(SuccessSound, *owner_, "SuccessSound")) jingle->Play();
   if (meterToHide) meterToHide->SetActive(false);
-  Transform& heart = Successimage->transform();
-  heart.localScale = glm::vec3(kHeartStartScale);
-  Successimage->gameObject().SetActive(true);
-  SuccessParticles->Play();
+  Image* image = Need(Successimage, *owner_, "Successimage");
+  if (image) {
+    image->transform().localScale = glm::vec3(kHeartStartScale);
+    image->gameObject().SetActive(true);
+  }
+  if (ParticleImage* particles = Need(SuccessParticles, *owner_, "SuccessParticles")) particles->Play();
   owner_->Invoke("HideSuccessParticle", kParticleTime);
-  Tweens::Scale(heart, 1.0f, kPopTime).SetEase(Ease::OutBounce).OnComplete(owner_, [this] {
+  if (!image) return;  // no heart to pop: the chain that leads to the reward step cannot run
+  Tweens::Scale(image->transform(), 1.0f, kPopTime).SetEase(Ease::OutBounce).OnComplete(owner_, [this] {
     ShowSucceessHeartHideAnimation();
   });
 }
 
 void CelebrationSequence::HideSuccessParticle() {
-  SuccessParticles->Stop();
+  if (ParticleImage* particles = Need(SuccessParticles, *owner_, "SuccessParticles")) particles->Stop();
   Debug::Log("Success Particle Stop----");
 }
 
 void CelebrationSequence::ShowSucceessHeartHideAnimation() {
   Component* owner = owner_;
   Ref<Image> image = Successimage;
+  if (!Need(image, *owner_, "Successimage")) return;
   Tweens::Scale(image->transform(), kHidePopScale, kHidePopTime)
       .SetEase(Ease::OutQuad)
       .SetDelay(kHideDelay)
@@ -138,7 +143,7 @@ void CelebrationSequence::RewardStep() {
 }
 
 void CelebrationSequence::ShowLevelCompleteDialog() {
-  LevelComplete->SetActive(true);
+  if (GameObject* complete = Need(LevelComplete, *owner_, "LevelComplete")) complete->SetActive(true);
   Hook(CelebrationHook::LevelCompleteDialog);
 }
 

@@ -143,4 +143,12 @@ void AddCelebrationMembers(TypeBuilder<Host>& b, Access part, const char* comple
   if (completeUI) b.Field(completeUI, [part](Host& h) -> Ref<LevelCompleteUI>& { return part(h).levelCompleteUI; });
 }
 
+// The R2 levels' extra references: the meter widget that ShowSuccessHeart switches off
+// ("HeartImageFiller") and the ambience the reward step pauses ("_ambience").
+template <class Host, class Access>
+void AddCelebrationR2Members(TypeBuilder<Host>& b, Access part) {
+  b.Field("HeartImageFiller", [part](Host& h) -> Ref<GameObject>& { return part(h).meterToHide; })
+      .Field("_ambience", [part](Host& h) -> Ref<AudioSource>& { return part(h).ambience; });
+}
+
 }  // namespace vh

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <set>
+#include <string>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -11,6 +14,14 @@
 #include "platform/ui/text.h"
 
 namespace vh {
+
+void LogMissingReferenceOnce(const Component& owner, std::string_view field) {
+  // Keyed by the component's generation-checked handle, so a new level's component reports afresh.
+  static std::set<std::tuple<std::uint32_t, std::uint32_t, std::string>> reported;
+  const Handle h = owner.handle();
+  if (!reported.emplace(h.index, h.generation, std::string(field)).second) return;
+  Debug::LogError(fmt::format("{}: {}.{} is not set", owner.gameObject().Path(), owner.type().name, field));
+}
 
 void KissMeter::Update(float dt) {
   switch (style.display) {
@@ -54,6 +65,17 @@ void KissMeter::Rise(float dt) {
   }
 }
 
+void KissMeter::RiseClamped(float dt) { percentage = std::min(percentage + changeRateUp * dt, kFull); }
+
+bool KissMeter::DeclareVictoryAtFull() {
+  if (percentage != kFull) return false;
+  if (!VictoryBool) {
+    VictoryBool = true;
+    if (host_) host_->Victory();
+  }
+  return true;
+}
+
 void KissMeter::Fall(float dt) {
   percentage -= changeRateDown * dt;
   if (percentage < 0.0f) percentage = 0.0f;
@@ -74,10 +96,12 @@ void KissMeter::WriteDisplay() {
 void KissMeter::WriteText() {
   if (!style.writesText) return;
   FormatPercent(percentage, textBuffer_);
-  percentageText->text.assign(textBuffer_);
+  if (Text* text = Need(percentageText, *owner_, names.text ? names.text : "percentageText")) text->text.assign(textBuffer_);
 }
 
-void KissMeter::WriteFill() { HeartFilller->SetFillAmount(percentage / 100.0f); }
+void KissMeter::WriteFill() {
+  if (Image* fill = Need(HeartFilller, *owner_, names.filler ? names.filler : "HeartFilller")) fill->SetFillAmount(percentage / 100.0f);
+}
 
 void KissMeter::ShowEffects(bool strict) {
   static constexpr std::array<float, 3> kSteps = {25.0f, 50.0f, 75.0f};
@@ -85,16 +109,16 @@ void KissMeter::ShowEffects(bool strict) {
   auto reached = [&](float step) { return strict ? percentage > step : percentage >= step; };
   for (std::size_t i = 0; i < kSteps.size(); ++i) {
     if (!reached(kSteps[i]) || i >= ParticleImg.size()) continue;
-    GameObject& image = *ParticleImg[i];
+    GameObject* image = NeedAt(ParticleImg, i, *owner_, names.effects ? names.effects : "ParticleImg");
     // The switch is idempotent; the line is written when the image actually comes on, so that a
     // full meter does not fill the log with three lines a frame.
-    if (!image.activeSelf()) {
-      image.SetActive(true);
+    if (image && !image->activeSelf()) {
+      image->SetActive(true);
       Debug::Log(kWords[i]);
     }
   }
-  if (reached(kFull)) {
-    if (ParticleImg.size() > 3) ParticleImg[3]->SetActive(true);
+  if (reached(kFull) && ParticleImg.size() > 3) {
+    if (GameObject* image = NeedAt(ParticleImg, 3, *owner_, names.effects ? names.effects : "ParticleImg")) image->SetActive(true);
   }
   MaybeHideHeart();
 }
@@ -116,7 +140,9 @@ void KissMeter::MaybeHideHeart() {
 
 void KissMeter::StartHeartBeat(float scale, float time, float delay) {
   StopHeartBeat();
-  heartBeat_ = Tweens::Scale(HeartAnimationImage->transform(), scale, time)
+  Image* icon = Need(HeartAnimationImage, *owner_, "HeartAnimationImage");
+  if (!icon) return;
+  heartBeat_ = Tweens::Scale(icon->transform(), scale, time)
                    .SetEase(Ease::OutBounce)
                    .SetLoops(-1, LoopType::Restart)
                    .SetDelay(delay);
@@ -128,11 +154,20 @@ void KissMeter::StopHeartBeat() {
 }
 
 void KissMeter::HideHeartIcon() {
-  Debug::Log("Hide Heart Animation Started");
-  StopHeartBeat();
+  LogHeartHide();
+  HideHeartIconSilently();
+}
+
+void KissMeter::LogHeartHide() { Debug::Log("Hide Heart Animation Started"); }
+
+void KissMeter::ResetHeartIconScale() {
+  if (Image* icon = Need(HeartAnimationImage, *owner_, "HeartAnimationImage")) icon->transform().localScale = glm::vec3(1.0f);
+}
+
+void KissMeter::PopAndHideHeartIcon() {
   Ref<Image> icon = HeartAnimationImage;
+  if (!Need(icon, *owner_, "HeartAnimationImage")) return;
   Transform& t = icon->transform();
-  t.localScale = glm::vec3(1.0f);
   Component* owner = owner_;
   Tweens::Scale(t, kHideHeartPopScale, kHideHeartPopTime)
       .SetEase(Ease::OutQuad)

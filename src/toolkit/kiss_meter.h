@@ -26,6 +26,24 @@
 
 namespace vh {
 
+// A scene reference a step needs. Set: the object. Empty or destroyed: nullptr, and the line
+// "<object path>: <Class>.<field> is not set" is logged once per component and field, so a content
+// error costs one line, not one a frame, and the rest of the step goes on.
+void LogMissingReferenceOnce(const Component& owner, std::string_view field);
+template <class T>
+T* Need(const Ref<T>& ref, const Component& owner, std::string_view field) {
+  T* p = ref.get();
+  if (!p) LogMissingReferenceOnce(owner, field);
+  return p;
+}
+// The same for entry i of a list of references ("HeartParticles[0]").
+template <class T>
+T* NeedAt(const std::vector<Ref<T>>& refs, std::size_t i, const Component& owner, std::string_view field) {
+  T* p = i < refs.size() ? refs[i].get() : nullptr;
+  if (!p) LogMissingReferenceOnce(owner, std::string(field) + "[" + std::to_string(i) + "]");
+  return p;
+}
+
 // What the meter calls back on its controller.
 class KissMeterHost {
  public:
@@ -37,6 +55,19 @@ class KissMeterHost {
   // Every held frame at 100, before the victory test: the "Victory" state on the couple's animators,
   // in the controllers that play it. The default plays nothing.
   virtual void PlayVictoryAnimation() {}
+};
+
+// Field names of the meter as one controller spells them; nullptr leaves a field out (a controller
+// that has no fall rate or no effect images).
+struct KissMeterNames {
+  const char* holdFlag = "isPressed";      // Ispressed, ispressed, IsKiss, IsTouch
+  const char* filler = "HeartFilller";     // HeartFiller, SneakBarFiller
+  const char* rateUp = "changeRateUp";     // changeRateUppercentage
+  const char* rateDown = "changeRateDown";
+  const char* text = "percentageText";     // percentagetext
+  const char* effects = "ParticleImg";     // particleimage
+  const char* heartIcon = "HeartAnimationImage";
+  const char* completed = "KissCompleted";
 };
 
 // The per-level deviations of the meter step.
@@ -87,12 +118,17 @@ class KissMeter {
   Ref<Image> HeartAnimationImage;             // the beating heart icon next to the meter
 
   KissMeterStyle style;
+  // The controller's spellings, for the lines that report an empty reference.
+  KissMeterNames names;
 
   // The controller that owns the meter (tweens die with it) and receives its callbacks.
   void Bind(Component& owner, KissMeterHost& host) {
     owner_ = &owner;
     host_ = &host;
   }
+
+  // Only the owner, for a controller that uses the heart icon and no meter (no callbacks).
+  void BindOwner(Component& owner) { owner_ = &owner; }
 
   // The whole standard step: the value change with the victory test, then text, fill and effects in
   // the order the style says. dt in seconds.
@@ -106,6 +142,14 @@ class KissMeter {
   void Rise(float dt);
   // Fall by changeRateDown * dt, floored at 0.
   void Fall(float dt);
+  // The value change alone: percentage + changeRateUp * dt, clamped to 100 (no victory test).
+  void RiseClamped(float dt);
+  // A second rise, not clamped: the value may stand above 100 (the stairs kiss).
+  void RiseUnclamped(float dt) { percentage += changeRateUp * dt; }
+  // A second drain at its own rate, not floored: the value may dip below 0 (the stairs kiss).
+  void FallUnfloored(float rate, float dt) { percentage -= rate * dt; }
+  // At 100: Victory() once, guarded by VictoryBool (set first). Returns whether the meter is full.
+  bool DeclareVictoryAtFull();
   // The text (rounded halves to even, + "%") and the fill image.
   void WriteDisplay();
   void WriteText();
@@ -129,6 +173,16 @@ class KissMeter {
   // The standard heart hide: stop the beat, scale 1, pop to 1.15 after 0.1 s, shrink to 0 over
   // 0.5 s, then switch the icon's object off. Logs "Hide Heart Animation Started".
   void HideHeartIcon();
+  // The same in its steps, for controllers that run only some of them:
+  static void LogHeartHide();     // "Hide Heart Animation Started"
+  void ResetHeartIconScale();     // the icon's scale to 1
+  void PopAndHideHeartIcon();     // pop to 1.15 after 0.1 s, shrink to 0 over 0.5 s, then off
+  // The hide without the log line: stop the beat, scale 1, pop, shrink, off.
+  void HideHeartIconSilently() {
+    StopHeartBeat();
+    ResetHeartIconScale();
+    PopAndHideHeartIcon();
+  }
 
  private:
   Component* owner_ = nullptr;
@@ -137,28 +191,25 @@ class KissMeter {
   std::string textBuffer_;  // reused every frame: the text write costs no allocation
 };
 
-// Field names of the meter as one controller spells them.
-struct KissMeterNames {
-  const char* holdFlag = "isPressed";      // Ispressed, ispressed, IsKiss, IsTouch
-  const char* filler = "HeartFilller";     // HeartFiller, SneakBarFiller
-  const char* rateUp = "changeRateUp";     // changeRateUppercentage
-  const char* rateDown = "changeRateDown";
-};
 
 // Registers the meter's fields on a controller type, reaching the meter through `meter` (a
 // function Host& -> KissMeter&).
 template <class Host, class Access>
 void AddKissMeterMembers(TypeBuilder<Host>& b, Access meter, const KissMeterNames& names = {}) {
   b.Field("percentage", [meter](Host& h) -> float& { return meter(h).percentage; })
-      .Field(names.rateUp, [meter](Host& h) -> float& { return meter(h).changeRateUp; })
-      .Field(names.rateDown, [meter](Host& h) -> float& { return meter(h).changeRateDown; })
-      .Field(names.holdFlag, [meter](Host& h) -> bool& { return meter(h).held; })
-      .Field("VictoryBool", [meter](Host& h) -> bool& { return meter(h).VictoryBool; })
-      .Field("KissCompleted", [meter](Host& h) -> bool& { return meter(h).KissCompleted; })
-      .Field(names.filler, [meter](Host& h) -> Ref<Image>& { return meter(h).HeartFilller; })
-      .Field("percentageText", [meter](Host& h) -> Ref<Text>& { return meter(h).percentageText; })
-      .Field("ParticleImg", [meter](Host& h) -> std::vector<Ref<GameObject>>& { return meter(h).ParticleImg; })
-      .Field("HeartAnimationImage", [meter](Host& h) -> Ref<Image>& { return meter(h).HeartAnimationImage; });
+      .Field("VictoryBool", [meter](Host& h) -> bool& { return meter(h).VictoryBool; });
+  if (names.rateUp) b.Field(names.rateUp, [meter](Host& h) -> float& { return meter(h).changeRateUp; });
+  if (names.rateDown) b.Field(names.rateDown, [meter](Host& h) -> float& { return meter(h).changeRateDown; });
+  if (names.holdFlag) b.Field(names.holdFlag, [meter](Host& h) -> bool& { return meter(h).held; });
+  if (names.completed) b.Field(names.completed, [meter](Host& h) -> bool& { return meter(h).KissCompleted; });
+  if (names.filler) b.Field(names.filler, [meter](Host& h) -> Ref<Image>& { return meter(h).HeartFilller; });
+  if (names.text) b.Field(names.text, [meter](Host& h) -> Ref<Text>& { return meter(h).percentageText; });
+  if (names.effects) {
+    b.Field(names.effects, [meter](Host& h) -> std::vector<Ref<GameObject>>& { return meter(h).ParticleImg; });
+  }
+  if (names.heartIcon) {
+    b.Field(names.heartIcon, [meter](Host& h) -> Ref<Image>& { return meter(h).HeartAnimationImage; });
+  }
 }
 
 }  // namespace vh
