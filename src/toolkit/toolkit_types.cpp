@@ -1,6 +1,7 @@
 #include "toolkit/toolkit_types.h"
 
 #include "platform/core/reflection.h"
+#include "toolkit/fov_customize.h"
 #include "toolkit/vision_cone_watcher.h"
 
 namespace vh {
@@ -8,6 +9,7 @@ namespace vh {
 void RegisterToolkitTypes() {
   auto b = TypeRegistry::Get().Register<VisionConeWatcher>("VisionConeWatcher");
   AddVisionConeMembers(b, [](VisionConeWatcher& w) -> VisionCone& { return w.cone; });
+  RegisterWatcherToolkitTypes();
 }
 
 }  // namespace vh
