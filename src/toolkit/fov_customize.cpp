@@ -1,6 +1,7 @@
 #include "toolkit/fov_customize.h"
 
 #include "toolkit/fan_mesh.h"
+#include "toolkit/player_transparency_control.h"
 
 namespace vh {
 
@@ -25,6 +26,10 @@ void RegisterWatcherToolkitTypes() {
   AddVisionConeMembers(f, [](FOVCustomize& w) -> VisionCone& { return w.cone; });
 
   r.Register<FanMesh>("FanMesh").Field("points", &FanMesh::points);
+  r.Register<PlayerTransparencyControl>("PlayerTransparencyControl")
+      .Field("maskMaterial", &PlayerTransparencyControl::maskMaterial)
+      .Field("maskTexture", &PlayerTransparencyControl::maskTexture)
+      .Field("maskRadius", &PlayerTransparencyControl::maskRadius);
 }
 
 }  // namespace vh

@@ -37,7 +37,8 @@ class FOVCustomize : public Component, public VisionConeHost {
   bool setUp_ = false;
 };
 
-// Registers FOVCustomize and the other watcher pieces of the toolkit (FanMesh).
+// Registers FOVCustomize and the other pieces of the watched levels in the toolkit (FanMesh,
+// PlayerTransparencyControl).
 void RegisterWatcherToolkitTypes();
 
 }  // namespace vh
