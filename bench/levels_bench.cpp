@@ -10,6 +10,19 @@
 //                        allocations are not the level's: the event list copies its bindings and names
 //                        the call for its guard (2), and the log keeps the reaction's "OnNoKissDetection"
 //                        line and writes it to the log file (about 2).
+//   BM_Level2Watching:   the sneak level after the start tap, nothing held: the mother's cone (51 rays)
+//                        rebuilt and her target query run every frame while she looks around
+//   BM_Level2Sneaking:   the sneak button held while she looks out of the window (her look-around
+//                        stopped there), the bar rising slowly (1 % a second) so the level is not
+//                        won: bar, footsteps every 0.5 s, the walk (ended after 2 s), cone and query
+//   BM_Level5Watching:   the watched kiss after the dialogue, nothing held: the lagging meter display
+//                        and the rigs (the cone is the scene's mesh, not rebuilt; no query)
+//   BM_Level5KissUnseen: the kiss held while the mother looks away (look-around stopped there), the
+//                        meter rising slowly: display, meter, rigs, the pair's box in the physics step
+//   BM_Level11Watching:  the father's view, nothing held: the view's trigger volume in every physics
+//                        step (its stays while he faces the couple), the meter, and the "Health" line
+//                        the level writes every frame
+//   BM_Level11KissUnseen: the kiss held while he looks away (look-around stopped there), rising slowly
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -20,6 +33,9 @@
 #include "app/common/game_setup.h"
 #include "counting_allocator.h"
 #include "levels/boy_hang_kiss.h"
+#include "levels/fov_kiss.h"
+#include "levels/fov_mesh.h"
+#include "levels/sneak_controller.h"
 #include "levels/kiss_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/core/runtime.h"
@@ -128,6 +144,75 @@ void BM_Level1HeldUnseen(benchmark::State& state) {
   MeasureFrames(state, game);
 }
 BENCHMARK(BM_Level1HeldUnseen)->Unit(benchmark::kMicrosecond);
+
+void BM_Level2Watching(benchmark::State& state) {
+  Game game(2);
+  game.Run(0.1);
+  game.Find<SneakController>().OnTapToSneakButtonPressed();
+  game.Run(2.0);
+  MeasureFrames(state, game);
+}
+BENCHMARK(BM_Level2Watching)->Unit(benchmark::kMicrosecond);
+
+void BM_Level2Sneaking(benchmark::State& state) {
+  Game game(2);
+  game.Run(0.5);
+  auto& level = game.Find<SneakController>();
+  level.OnTapToSneakButtonPressed();
+  level.fovCustomize->cone.MomRotation->SetEnabled(false);
+  level.meter.changeRateUp = 1.0f;
+  level.OnTap();
+  game.Run(3.0);
+  if (level.fovCustomize->cone.PlayerHealth != 0 || level.meter.VictoryBool) state.SkipWithError("seen or won");
+  MeasureFrames(state, game);
+}
+BENCHMARK(BM_Level2Sneaking)->Unit(benchmark::kMicrosecond);
+
+void BM_Level5Watching(benchmark::State& state) {
+  Game game(5);
+  game.Run(0.1);
+  auto& level = game.Find<FOVkiss>();
+  level.OnTapToKiss();
+  level.AfterDialogue();
+  game.Run(2.0);
+  MeasureFrames(state, game);
+}
+BENCHMARK(BM_Level5Watching)->Unit(benchmark::kMicrosecond);
+
+void BM_Level5KissUnseen(benchmark::State& state) {
+  Game game(5);
+  game.Run(0.1);
+  auto& level = game.Find<FOVkiss>();
+  level.OnTapToKiss();
+  level.AfterDialogue();
+  level.cone.MomRotation->SetEnabled(false);
+  level.meter.changeRateUp = 1.0f;
+  level.OnTapKiss();
+  game.Run(3.0);
+  if (level.cone.IsDetected || level.meter.VictoryBool) state.SkipWithError("seen or won");
+  MeasureFrames(state, game);
+}
+BENCHMARK(BM_Level5KissUnseen)->Unit(benchmark::kMicrosecond);
+
+void BM_Level11Watching(benchmark::State& state) {
+  Game game(11);
+  game.Run(5.0);
+  MeasureFrames(state, game);
+}
+BENCHMARK(BM_Level11Watching)->Unit(benchmark::kMicrosecond);
+
+void BM_Level11KissUnseen(benchmark::State& state) {
+  Game game(11);
+  game.Run(0.5);
+  auto& level = game.Find<FOVMesh>();
+  level.DadRotation->SetEnabled(false);
+  level.meter.changeRateUp = 1.0f;
+  level.OnTap();
+  game.Run(3.0);
+  if (level.health != 0 || level.meter.VictoryBool) state.SkipWithError("seen or won");
+  MeasureFrames(state, game);
+}
+BENCHMARK(BM_Level11KissUnseen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vh

@@ -1,6 +1,7 @@
 #include "toolkit/toolkit_types.h"
 
 #include "platform/core/reflection.h"
+#include "toolkit/fov_customize.h"
 #include "toolkit/kit_types.h"
 #include "toolkit/vision_cone_watcher.h"
 
@@ -10,6 +11,7 @@ void RegisterToolkitTypes() {
   auto b = TypeRegistry::Get().Register<VisionConeWatcher>("VisionConeWatcher");
   AddVisionConeMembers(b, [](VisionConeWatcher& w) -> VisionCone& { return w.cone; });
   RegisterKitTypes();
+  RegisterWatcherToolkitTypes();
 }
 
 }  // namespace vh
