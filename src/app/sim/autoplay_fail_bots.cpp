@@ -9,6 +9,7 @@ void AddFailBots(BotTable& bots) {
     std::string button = Root(level) + "/Canvas/KissButton";
     return "wait 4.9834\npress " + button + "\nwait 2.5\nrelease " + button + "\n";
   };
+  AddWatcherFamilyFailBots(bots);
 }
 
 }  // namespace vh::sim
