@@ -86,6 +86,8 @@ class ScenarioRunner {
 
  private:
   void Start();
+  // The app quits and is launched again on the same data directory, at the same start scene.
+  void Restart();
   void RegisterCommands();
   void CheckLine(const ScriptLine& l);
   void Execute(const std::vector<ScriptLine>& lines);
