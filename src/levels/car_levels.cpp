@@ -302,6 +302,9 @@ void KissInCar::OnCelebrationStep(CelebrationHook hook) {
 
 void CarBehaviour::OnTriggerEnter(Collider& other) {
   if (!other.gameObject().CompareTag("Obstacles")) return;
+  // The car drives on after the level is decided; a crash then must not fail a won level (or show
+  // the fail panel a second time after the timeout).
+  if (Kissincar->meter.VictoryBool) return;
   Kissincar->LevelFailEffect();
   StartCoroutine(LevelFailDialogue());
   damagecar->Play();
