@@ -60,7 +60,9 @@ void RegisterCarLevels(TypeRegistry& r) {
   r.Register<CarBehaviour>("CarBehaviour")
       .Field("LevelFailUI", &CarBehaviour::LevelFailUI)
       .Field("Kissincar", &CarBehaviour::Kissincar)
-      .Field("damagecar", &CarBehaviour::damagecar);
+      .Field("damagecar", &CarBehaviour::damagecar)
+      .Property("z", [](CarBehaviour& c) { return c.transform().position().z; })
+      .Property("x", [](CarBehaviour& c) { return c.transform().position().x; });
 }
 
 void RegisterPaperPlane(TypeRegistry& r) {
