@@ -3,6 +3,7 @@
 #include "levels/kiss_paper.h"
 #include "levels/level_types.h"
 #include "levels/player_walk_getting_flowers.h"
+#include "levels/trigger_events.h"
 #include "platform/core/reflection.h"
 
 namespace vh {
@@ -161,6 +162,7 @@ void RegisterGiftPacking(TypeRegistry& r) {
       .Property("hit", [](GiftPickAndDrop& c) { return c.hit.point; });
 
   r.Register<ObjectDetection>("ObjectDetection");
+  r.Register<TriggerEvents>("TriggerEvents").Field("onEnter", &TriggerEvents::onEnter);
 }
 
 }  // namespace
