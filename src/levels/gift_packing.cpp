@@ -153,9 +153,11 @@ void GiftPackingLevel::MoveTo(glm::vec2 screen) { transform().SetPosition(Finger
 void GiftPackingLevel::Drop(glm::vec2 screen) {
   isPicked = false;
   if (rb) rb->freezeRotation = false;
+  // The ray looks for what lies beneath the item, so it is cast while the item's own collider is
+  // still off from the drag (queries here see a collider the moment it is enabled).
+  const bool onFloor = CastFromMainCamera(screen, hit) && OnFloor(hit);
   if (col) col->SetEnabled(true);
-  // The item's own collider was off during the drag, so the ray finds what lies beneath it.
-  if (CastFromMainCamera(screen, hit) && OnFloor(hit)) {
+  if (onFloor) {
     transform().SetPosition(hit.point);
     for (const GiftItem& item : kGiftItems) {
       if (gameObject().CompareTag(item.key.name) && PlayerPrefs::Get(item.key) == 1) {
