@@ -23,10 +23,10 @@ std::string DriveAndKiss(const std::string& r) {
   return BuyCarIfNeeded(r) + "tap " + r + "/Canvas/TapToStart\nwait 1.7\npress " + r + "/Canvas/HoldButton\nwait 2.5\n";
 }
 
-// A mouse steer: "Mouse X" held at `x` for `seconds` with the button down.
-std::string MouseSteer(float x, float seconds) {
-  return fmt::format("mouse down 540 300\naxis \"Mouse X\" {}\nwait {}\naxis \"Mouse X\" 0\nmouse up 540 300\n", x,
-                     seconds);
+// A mouse steer: "Mouse X" held at `x` for `frames` frames with the button down.
+std::string MouseSteer(float x, int frames) {
+  return fmt::format("mouse down 540 300\naxis \"Mouse X\" {}\nframes {}\naxis \"Mouse X\" 0\nmouse up 540 300\n", x,
+                     frames);
 }
 
 // The gift level's top-down camera: a table point (x, z) at screen pixels.
@@ -49,15 +49,15 @@ void AddMotionFamilyBots(BotTable& bots) {
   // The paper plane: send the letter, fly straight for 6 s, then steer right into her hands.
   bots["KissPaper"] = [](int level) {
     const std::string r = Root(level);
-    return "mouse move 540 300\nframes 1\ntap " + r + "/Canvas/TapToStart\nwait 10.6\n" + MouseSteer(1.0f, 0.5f) +
+    return "mouse move 540 300\nframes 1\ntap " + r + "/Canvas/TapToStart\nwait 10.6\n" + MouseSteer(1.0f, 15) +
            "wait 3\n";
   };
   // The flower walk: the first flower, right round the passer-by to the second flower, back to the
   // middle past the banana peel, and the flowers handed over at the girl.
   bots["PlayerWalkGettingFlowers"] = [](int level) {
     const std::string r = Root(level);
-    return "mouse move 540 300\nframes 1\ntap " + r + "/Canvas/StartButton\nwait 4\n" + MouseSteer(1.0f, 0.1f) +
-           "wait 7.4\n" + MouseSteer(-1.0f, 0.1f) + "wait 4\n";
+    return "mouse move 540 300\nframes 1\ntap " + r + "/Canvas/StartButton\nwait 4\n" + MouseSteer(1.0f, 4) +
+           "wait 7.4\n" + MouseSteer(-1.0f, 4) + "wait 4\n";
   };
   // The gift box: start packing, then drag each of the five gifts into the box.
   bots["Level08LevelCompleteScenerio"] = [](int level) {
