@@ -81,8 +81,10 @@ void ScenarioRunner::Start() {
   g.seed = options_.seed;
   g.echoLog = !options_.quiet;
   if (options_.dataDir.empty()) {
-    std::random_device rd;
-    tempDataDir_ = std::filesystem::temp_directory_path() / ("hearts-sim-" + std::to_string(rd()));
+    if (tempDataDir_.empty()) {
+      std::random_device rd;
+      tempDataDir_ = std::filesystem::temp_directory_path() / ("hearts-sim-" + std::to_string(rd()));
+    }
     g.dataDir = tempDataDir_;
   } else {
     g.dataDir = options_.dataDir;
@@ -92,6 +94,13 @@ void ScenarioRunner::Start() {
   std::string scene = options_.startScene.empty() ? content_->bootScene() : options_.startScene;
   if (!content_->HasScene(scene)) throw ScriptError("--start: no scene named '" + scene + "'");
   runtime_->LoadSceneNow(scene);
+}
+
+void ScenarioRunner::Restart() {
+  // The old runtime goes first, as when the app quits: its store is written and its objects gone.
+  runtime_.reset();
+  framesRun_ = 0;
+  Start();
 }
 
 void ScenarioRunner::Run() {

@@ -94,6 +94,8 @@ class ScenarioRunner {
   // The first script's leading `seed N` and `start SCENE` lines: they set what --seed and --start
   // would (the command line wins). Anywhere else they are a script error.
   void ApplyHeader(const std::vector<std::vector<ScriptLine>>& scripts);
+  // The app quits and is launched again on the same data directory, at the same start scene.
+  void Restart();
   void RegisterCommands();
   void CheckLine(const ScriptLine& l);
   void Execute(const std::vector<ScriptLine>& lines);

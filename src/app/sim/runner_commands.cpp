@@ -61,6 +61,7 @@ void ScenarioRunner::RegisterCommands() {
 
   c["wait"] = {1, 1, [](const ScriptLine& l) { Seconds(l, l.args[1]); },
                [this](const ScriptLine& l) { AdvanceSeconds(Seconds(l, l.args[1])); }};
+  c["restart"] = {0, 0, noop, [this](const ScriptLine&) { Restart(); }};
   c["frames"] = {1, 1, [](const ScriptLine& l) { Count(l, l.args[1]); },
                  [this](const ScriptLine& l) { AdvanceFrames(Count(l, l.args[1])); }};
   c["until-scene"] = {1, 2,

@@ -1,0 +1,319 @@
+#include "levels/car_levels.h"
+
+#include "levels/car_purchase.h"
+#include "platform/animation/multi_aim_constraint.h"
+#include "platform/core/math.h"
+#include "platform/store/player_prefs.h"
+#include "plugin/base/store_keys.h"
+
+namespace vh {
+
+// ---- CarLevel ---------------------------------------------------------------------------------------
+
+CarLevel::CarLevel() {
+  meter.Bind(*this, *this);
+  meter.style.effectImages = false;  // text, fill, then the heart hide once
+  celebration.Bind(*this, this);
+}
+
+void CarLevel::Start() {
+  ShowCarOwnership(PlayerPrefs::Get(keys::Car) == 1);
+  GameplaySound->Play();
+}
+
+void CarLevel::ShowCarOwnership(bool owned) {
+  CarPurchaseView view{Canvas, CarUI, CmaeraCarPurchase, carpurchase, stage3, _tapTostartKiss};
+  if (owned) view.ShowOwned();
+  else view.ShowForSale();
+}
+
+void CarLevel::GetCar() {
+  Ref<CarLevel> self(this);
+  OfferCar([self] {
+    if (CarLevel* level = self.get()) level->BuyCar();
+  });
+}
+
+void CarLevel::BuyCar() {
+  PlayerPrefs::Set(keys::Car, 1);
+  CarPurchaseView{Canvas, CarUI, CmaeraCarPurchase, carpurchase, stage3, _tapTostartKiss}.Unlock();
+}
+
+void CarLevel::OnEndObjective() {
+  _holdToKissButton->gameObject().SetActive(true);
+  meter.HeartAnimationImage->gameObject().SetActive(true);
+  _holdToKissButtonTransform->gameObject().SetActive(true);
+  _heartimagefiller->localScale = glm::vec3(0.0f);
+  Tweens::Scale(*_heartimagefiller, 1.0f, kPopInTime).SetEase(Ease::OutBounce);
+  _holdToKissButtonTransform->localScale = glm::vec3(0.0f);
+  Tweens::Scale(*_holdToKissButtonTransform, 1.0f, kPopInTime).SetEase(Ease::OutBounce);
+}
+
+void CarLevel::SetRigWeights(float w) {
+  for (const Ref<GameObject>& rig : {BoyRig, GirlRig}) {
+    auto* aim = rig->GetComponent<MultiAimConstraint>();
+    if (!aim) throw MissingReference("the rig '" + rig->name + "' has no MultiAimConstraint");
+    aim->weight = w;
+  }
+}
+
+void CarLevel::OnTap() {
+  _boy->SetTrigger("Kiss");
+  _girl->SetTrigger("Kiss");
+  SetRigWeights(1.0f);
+  meter.held = true;
+  _heartparticles->Play();
+}
+
+void CarLevel::UnTap() {
+  _boy->SetTrigger("UnKiss");
+  _girl->SetTrigger("UnKiss");
+  SetRigWeights(0.0f);
+  _heartparticles->Stop();
+  meter.held = false;
+}
+
+void CarLevel::PlayVictoryAnimation() {
+  _girl->Play("Victory");
+  _boy->Play("Victory");
+}
+
+bool CarLevel::CountdownExpired(float dt) {
+  if (!timerRunning) return false;
+  timer += dt;
+  return timer >= targetTime && !meter.VictoryBool;
+}
+
+void CarLevel::HideControls() {
+  meter.HeartAnimationImage->gameObject().SetActive(false);
+  _holdToKissButton->gameObject().SetActive(false);
+}
+
+void CarLevel::OnCelebrationStep(CelebrationHook hook) {
+  switch (hook) {
+    case CelebrationHook::ShowingSuccessHeart: GameplaySound->Pause(); break;
+    case CelebrationHook::HudCleanUp:
+      meter.held = false;
+      stagetext->SetActive(false);
+      holdtext->SetActive(false);
+      cash->SetActive(false);
+      home->SetActive(false);
+      break;
+    default: break;
+  }
+}
+
+// ---- CarShaker --------------------------------------------------------------------------------------
+
+CarShaker::CarShaker() { celebration.style = CelebrationStyle{RewardVariant::R3, CashRule::Add100}; }
+
+void CarShaker::Start() {
+  CarLevel::Start();
+  speed = 0.0f;
+}
+
+void CarShaker::Update() {
+  if (waypoints.empty()) {
+    Debug::LogWarning("No waypoints assigned to the car!");
+    return;
+  }
+  const float dt = Time::deltaTime();
+  Transform& car = transform();
+  const glm::vec3 target = waypoints.at(static_cast<std::size_t>(currentWaypointIndex))->position();
+  car.SetPosition(math::MoveTowards(car.position(), target, speed * dt));
+  if (glm::distance(car.position(), target) < kArrivalDistance) {
+    currentWaypointIndex = (currentWaypointIndex + 1) % static_cast<int>(waypoints.size());
+  }
+
+  if (meter.held) {
+    meter.Rise(dt);
+  } else {
+    meter.Fall(dt);
+    CarSkid->Stop();
+    car.SetRotation(math::RotateTowards(car.rotation(), CarRotation->rotation(), rotationSpeed * dt));
+  }
+  // The swerve: about the car's own up axis while kissing next to another vehicle.
+  if (meter.held && IsDanger) car.Rotate(glm::vec3(0.0f, kSwerveRate * dt, 0.0f));
+
+  meter.WriteDisplay();
+  meter.MaybeHideHeart();
+
+  if (CountdownExpired(dt)) OnFail();
+}
+
+void CarShaker::OnTriggerEnter(Collider& other) {
+  if (other.gameObject().CompareTag("Obstacles")) {
+    UnTap();
+    CarCollision->Play();
+    speed = 0.0f;
+    LevelFailEffect();
+  } else if (other.gameObject().CompareTag("Vehicle")) {
+    IsDanger = true;
+    Carpassby->Play();
+    Debug::Log("Obstacle");
+    if (meter.held) CarSkid->Play();
+  }
+}
+
+void CarShaker::OnTriggerExit(Collider&) {
+  IsDanger = false;
+  AlertSound->Pause();
+  Debug::Log("Trigger Free");
+}
+
+void CarShaker::TapToStartKiss() {
+  _stageText->SetActive(false);
+  _tapTostartKiss->gameObject().SetActive(false);
+  CarEngineStart->Play();
+  Invoke("EngineStart", kEngineStartDelay);
+  _uiclick->Play();
+}
+
+void CarShaker::EngineStart() {
+  speed = kCrawlSpeed;
+  CarAmbience->Play();
+}
+
+void CarShaker::StartTimer() {
+  timerRunning = true;
+  Debug::Log("Timer started!");
+}
+
+void CarShaker::OnTap() {
+  CarLevel::OnTap();
+  // It stays at 10 after the release: the car drives on at full speed from the first kiss.
+  speed = kDriveSpeed;
+}
+
+void CarShaker::LevelFailEffect() {
+  meter.held = false;
+  speed = 0.0f;
+  timerRunning = false;
+  holdtext->SetActive(false);
+  GameplaySound->Pause();
+  _heartparticles->Stop();
+  levelfailUI->Show();
+  HideControls();
+  DamageCar->Play();
+  rotationSpeed = 0.0f;
+  // Marks the level ended: no later timeout and no victory.
+  meter.VictoryBool = true;
+  StartCoroutine(StopAlertSound());
+}
+
+void CarShaker::OnFail() {
+  timerRunning = false;
+  levelfailUI->Show();
+  speed = 0.0f;
+  _heartparticles->Stop();
+  meter.held = false;
+  HideControls();
+  holdtext->SetActive(false);
+  rotationSpeed = 0.0f;
+  meter.VictoryBool = true;
+  StartCoroutine(StopAlertSound());
+}
+
+Routine CarShaker::StopAlertSound() {
+  co_await Wait(kAlertStopDelay);
+  CarAmbience->Stop();
+  AlertSound->Pause();
+}
+
+void CarShaker::Victory() {
+  _heartparticles->Stop();
+  rotationSpeed = 0.0f;
+  meter.VictoryBool = true;
+  CarAmbience->Stop();
+  _holdToKissButton->gameObject().SetActive(false);
+  speed = 0.0f;
+  UnTap();
+  celebration.ScheduleSuccessHeart();
+}
+
+void CarShaker::OnCelebrationStep(CelebrationHook hook) {
+  if (hook == CelebrationHook::HudCleanUp) speed = 0.0f;
+  CarLevel::OnCelebrationStep(hook);
+}
+
+// ---- KissInCar --------------------------------------------------------------------------------------
+
+KissInCar::KissInCar() {
+  targetTime = 10.0f;
+  celebration.style = CelebrationStyle{RewardVariant::R5, CashRule::Set100};
+}
+
+void KissInCar::Update() {
+  const float dt = Time::deltaTime();
+  meter.Update(dt);
+  if (CountdownExpired(dt)) {
+    timerRunning = false;
+    levelfailUI->Show();
+    _heartparticles->Stop();
+    meter.held = false;
+    HideControls();
+    meter.VictoryBool = true;
+    Debug::Log("2 minutes completed!");
+  }
+}
+
+void KissInCar::TapToStartKiss() {
+  _stageText->SetActive(false);
+  _tapTostartKiss->gameObject().SetActive(false);
+  _uiclick->Play();
+}
+
+void KissInCar::StartTimer() {
+  timerRunning = true;
+  if (!Isrunning) {
+    CarSpline->StartFollowing();
+    Isrunning = true;
+  }
+  Debug::Log("Timer started!");
+}
+
+void KissInCar::LevelFailEffect() {
+  meter.held = false;
+  holdtext->SetActive(false);
+  GameplaySound->Pause();
+  AIVehicleBehaviour();
+  _heartparticles->Stop();
+  HideControls();
+}
+
+void KissInCar::AIVehicleBehaviour() {
+  for (const Ref<PathFollower>& v : AIVehicles) v->Pause();
+}
+
+void KissInCar::Victory() {
+  _heartparticles->Stop();
+  meter.VictoryBool = true;
+  _holdToKissButton->gameObject().SetActive(false);
+  UnTap();
+  celebration.ScheduleSuccessHeart();
+}
+
+void KissInCar::OnCelebrationStep(CelebrationHook hook) {
+  if (hook == CelebrationHook::PanelShown) AIVehicleBehaviour();
+  CarLevel::OnCelebrationStep(hook);
+}
+
+// ---- CarBehaviour -----------------------------------------------------------------------------------
+
+void CarBehaviour::OnTriggerEnter(Collider& other) {
+  if (!other.gameObject().CompareTag("Obstacles")) return;
+  // The car drives on after the level is decided; a crash then must not fail a won level (or show
+  // the fail panel a second time after the timeout).
+  if (Kissincar->meter.VictoryBool) return;
+  Kissincar->LevelFailEffect();
+  StartCoroutine(LevelFailDialogue());
+  damagecar->Play();
+  Debug::Log("Level Fail");
+}
+
+Routine CarBehaviour::LevelFailDialogue() {
+  co_await Wait(KissInCar::kFailPanelDelay);
+  LevelFailUI->Show();
+}
+
+}  // namespace vh

@@ -1,0 +1,141 @@
+#include "levels/player_walk_getting_flowers.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/runtime.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/store/player_prefs.h"
+#include "plugin/base/store_keys.h"
+
+namespace vh {
+
+namespace {
+int FlowerCount() { return PlayerPrefs::Get(keys::Flowers); }
+}  // namespace
+
+PlayerWalkGettingFlowers::PlayerWalkGettingFlowers() {
+  celebration.Bind(*this);
+  celebration.style = CelebrationStyle{RewardVariant::R1, CashRule::Add100};
+}
+
+void PlayerWalkGettingFlowers::Start() { GameplaySound->Play(); }
+
+void PlayerWalkGettingFlowers::MoveCharacter() {
+  Boy->SetEnabled(true);
+  forwardSpeed = kWalkSpeed;
+  steerSpeed = kSteerSpeed;
+}
+
+void PlayerWalkGettingFlowers::Update() {
+  const float dt = Time::deltaTime();
+  Transform& boy = transform();
+  boy.SetPosition(boy.position() + boy.forward() * (forwardSpeed * dt));
+  float steer = 0.0f;
+  if (Input::GetMouseButton(0)) steer = Input::GetAxis("Mouse X");
+  if (Input::touchCount() > 0) {
+    const Touch t = Input::GetTouch(0);
+    if (t.phase == TouchPhase::Moved) steer = t.deltaPosition.x / Runtime::Current().config().screenSize.x;
+  }
+  boy.SetPosition(boy.position() + boy.right() * (steer * steerSpeed * dt));
+}
+
+void PlayerWalkGettingFlowers::ProbsActive() {
+  switch (FlowerCount()) {
+    case 0: PlayerHandProbs.at(0)->SetActive(false); break;
+    case 1:
+      PlayerHandProbs.at(1)->SetActive(false);
+      PlayerHandProbs.at(0)->SetActive(true);
+      break;
+    case 2:
+      PlayerHandProbs.at(0)->SetActive(false);
+      PlayerHandProbs.at(1)->SetActive(true);
+      break;
+    default: break;  // three or more: the hand keeps showing two
+  }
+}
+
+void PlayerWalkGettingFlowers::LoseFlowerOrFail(const char* hitLine, const char* failLine) {
+  const int count = FlowerCount();
+  if (count > 0) {
+    PlayerPrefs::Set(keys::Flowers, count - 1);
+    ProbsActive();
+    Debug::Log(hitLine);
+  } else {
+    Invoke("LevelFailDialgue", kFailDelay);
+    Debug::Log(failLine);
+  }
+}
+
+void PlayerWalkGettingFlowers::OnTriggerEnter(Collider& other) {
+  GameObject& thing = other.gameObject();
+  if (thing.CompareTag("Flower")) {
+    PlayerPrefs::Set(keys::Flowers, FlowerCount() + 1);
+    ProbsActive();
+    thing.SetActive(false);
+    Debug::Log("Hit Flower");
+  } else if (thing.CompareTag("HitLayer")) {
+    Player->Play("Hit");
+    Debug::Log(fmt::format("Flowers{}", FlowerCount()));
+    LoseFlowerOrFail("Hit Human", "HitLayer Failed");
+    // The same person cannot be bumped twice.
+    if (auto* capsule = thing.GetComponent<CapsuleCollider>()) capsule->SetEnabled(false);
+    Debug::Log(fmt::format("HitLayer{}", FlowerCount()));
+  } else if (thing.CompareTag("Banana")) {
+    Player->Play("HitBanana");
+    Debug::Log(fmt::format("Flowers{}", FlowerCount()));
+    LoseFlowerOrFail("Hit Banana", "Banana Failed");
+    Debug::Log(fmt::format("Hit Banana{}", FlowerCount()));
+  }
+  Debug::Log(fmt::format("Trigger{}", FlowerCount()));
+}
+
+void PlayerWalkGettingFlowers::HandOver(std::size_t element) {
+  PlayerRig->weight = 1.0f;
+  PlayerHandProbs.at(0)->SetActive(false);
+  PlayerHandProbs.at(1)->SetActive(false);
+  PlayerHandProbs.at(element)->SetActive(true);
+  Invoke("VictoryOnFlower", kHandOverDelay);
+}
+
+void PlayerWalkGettingFlowers::FlowerChecking() {
+  const int count = FlowerCount();
+  if (count <= 0) {
+    Girl->Play("Slap");
+    Player->Play("HitSlap");
+    Invoke("VictoryOnSlap", kSlapDelay);
+  } else if (count == 1) {
+    HandOver(2);
+  } else {
+    HandOver(3);
+  }
+}
+
+void PlayerWalkGettingFlowers::VictoryOnSlap() {
+  CameraSwitch->SetActive(false);
+  Girl->SetEnabled(false);
+  Player->SetEnabled(false);
+  forwardSpeed = 0.0f;
+  steerSpeed = 0.0f;
+  celebration.ShowSuccessHeart();
+}
+
+void PlayerWalkGettingFlowers::VictoryOnFlower() {
+  CameraSwitch->SetActive(false);
+  Player->SetEnabled(false);
+  forwardSpeed = 0.0f;
+  steerSpeed = 0.0f;
+  celebration.ShowSuccessHeart();
+}
+
+void PlayerWalkGettingFlowers::LevelFailDialgue() {
+  Player->SetEnabled(false);
+  forwardSpeed = 0.0f;
+  steerSpeed = 0.0f;
+  Girl->SetEnabled(false);
+  levelFailUI->Show();
+}
+
+void PlayerWalkGettingFlowers::PlayHearts(std::size_t i) { ProbesGettingHeart.at(i)->Play(); }
+
+}  // namespace vh
