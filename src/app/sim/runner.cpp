@@ -6,6 +6,11 @@
 #include <iostream>
 #include <random>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "app/common/game_setup.h"
 #include "platform/core/codec.h"
 #include "platform/core/guard.h"
@@ -20,6 +25,17 @@ bool IsNumber(const std::string& s, double& out) {
   } catch (const ValueError&) {
     return false;
   }
+}
+
+// A data folder the run cannot write keeps nothing (store, log file, SDK records); the game still
+// runs, so this is a warning on stderr, shown even with --quiet.
+void WarnIfNotWritable(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!ec && ::access(dir.c_str(), W_OK) == 0) return;
+  std::string why = ec ? ec.message() : std::string(std::strerror(errno));
+  std::fprintf(stderr, "hearts-sim: warning: cannot write the data directory %s (%s): progress, the log file "
+               "and the SDK records are not kept\n", dir.string().c_str(), why.c_str());
 }
 
 }  // namespace
@@ -73,7 +89,10 @@ void ScenarioRunner::Start() {
   try {
     content_ = LoadGameContent(contentDir);
   } catch (const ContentError& e) {
-    throw ScriptError("content error: " + (contentDir / "").string() + e.what());
+    // Messages name the file relative to the folder, except where the folder itself is in them
+    // (a file that cannot be read).
+    std::string dir = (contentDir / "").string(), what = e.what();
+    throw ScriptError("content error: " + (what.rfind(dir, 0) == 0 ? what : dir + what));
   }
   GameOptions g;
   g.contentDir = contentDir;
@@ -86,6 +105,7 @@ void ScenarioRunner::Start() {
   } else {
     g.dataDir = options_.dataDir;
   }
+  WarnIfNotWritable(g.dataDir);
   runtime_ = CreateGameRuntime(g, content_);
   logMark_ = LogSink::Get().NextIndex();
   std::string scene = options_.startScene.empty() ? content_->bootScene() : options_.startScene;
@@ -203,12 +223,46 @@ Component& ScenarioRunner::Instance(const ScriptLine& l, const MemberRef& m, boo
   return *list[i];
 }
 
-void ScenarioRunner::CallHandler(const ScriptLine& l, const std::string& text) {
+HandlerArg ScenarioRunner::CallArg(const ScriptLine& l, const MemberRef& m, const HandlerInfo& h,
+                                   const std::string* arg) {
+  static const char* const kinds[] = {"", "true or false", "an integer", "a number", "a text"};
+  const char* kind = kinds[static_cast<int>(h.arg)];
+  if (h.arg == ArgKind::None) {
+    if (arg) Bad(l, m.text + " takes no argument, found '" + *arg + "'");
+    return {};
+  }
+  if (!arg) return {};  // without one, the handler gets its type's zero value (0, false, "")
+  try {
+    switch (h.arg) {
+      case ArgKind::Bool: {
+        bool v = false;
+        Codec<bool>::Parse(v, *arg);
+        return v;
+      }
+      case ArgKind::Int: {
+        int v = 0;
+        Codec<int>::Parse(v, *arg);
+        return v;
+      }
+      case ArgKind::Float: {
+        float v = 0;
+        Codec<float>::Parse(v, *arg);
+        return v;
+      }
+      default: return *arg;
+    }
+  } catch (const ValueError&) {
+    Bad(l, m.text + ": '" + *arg + "' is not " + kind);
+  }
+}
+
+void ScenarioRunner::CallHandler(const ScriptLine& l, const std::string& text, const std::string* arg) {
   MemberRef m = ParseMember(l, text, true);
   Component& c = Instance(l, m, true);
   const HandlerInfo* h = c.type().FindHandler(m.member);
   if (!h) Fail(l, c.type().name + " has no handler " + m.member);
-  Guarded(c.type().name, h->name, [&] { h->call(c, HandlerArg{}); });
+  HandlerArg value = CallArg(l, m, *h, arg);
+  Guarded(c.type().name, h->name, [&] { h->call(c, value); });
 }
 
 GameObject& ScenarioRunner::ObjectAt(const ScriptLine& l, const std::string& path) const {

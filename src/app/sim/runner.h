@@ -49,6 +49,7 @@ class ScenarioRunner {
 
   [[nodiscard]] Runtime& runtime() { return *runtime_; }
   [[nodiscard]] const Content& content() const { return *content_; }
+  [[nodiscard]] const std::shared_ptr<const Content>& contentShared() const { return content_; }
 
   struct Command {
     int minArgs;
@@ -71,7 +72,10 @@ class ScenarioRunner {
   std::vector<Component*> Instances(const TypeInfo& type, bool activeOnly) const;
   // Handlers go to active, enabled instances; fields prefer those and fall back to inactive ones.
   Component& Instance(const ScriptLine& l, const MemberRef& m, bool activeOnly) const;
-  void CallHandler(const ScriptLine& l, const std::string& text);
+  // `arg`: the handler's one argument as written (a bool, number or text by the handler's type), or
+  // nullptr (the handler then gets 0, false or ""). CallArg checks it (ScriptError naming the line).
+  void CallHandler(const ScriptLine& l, const std::string& text, const std::string* arg = nullptr);
+  static HandlerArg CallArg(const ScriptLine& l, const MemberRef& m, const HandlerInfo& h, const std::string* arg);
   GameObject& ObjectAt(const ScriptLine& l, const std::string& path) const;
   // Index of the first log line of the current "mark" window.
   [[nodiscard]] std::uint64_t logMark() const { return logMark_; }

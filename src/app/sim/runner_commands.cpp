@@ -77,12 +77,18 @@ void ScenarioRunner::RegisterCommands() {
                           StepOnce();
                         }
                       }};
-  c["call"] = {1, 1, [this](const ScriptLine& l) { ParseMember(l, l.args[1], true); },
-               [this](const ScriptLine& l) { CallHandler(l, l.args[1]); }};
+  c["call"] = {1, 2,
+               [this](const ScriptLine& l) {
+                 MemberRef m = ParseMember(l, l.args[1], true);
+                 CallArg(l, m, *m.type->FindHandler(m.member), l.args.size() > 2 ? &l.args[2] : nullptr);
+               },
+               [this](const ScriptLine& l) { CallHandler(l, l.args[1], l.args.size() > 2 ? &l.args[2] : nullptr); }};
   c["hold"] = {3, 3,
                [this](const ScriptLine& l) {
-                 ParseMember(l, l.args[1], true);
-                 ParseMember(l, l.args[2], true);
+                 for (int i : {1, 2}) {
+                   MemberRef m = ParseMember(l, l.args[i], true);
+                   CallArg(l, m, *m.type->FindHandler(m.member), nullptr);
+                 }
                  Seconds(l, l.args[3]);
                },
                [this](const ScriptLine& l) {
