@@ -14,6 +14,9 @@
 #include "app/common/game_setup.h"
 #include "platform/core/codec.h"
 #include "platform/core/guard.h"
+#include "platform/device/device.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
 
 namespace vh::sim {
 namespace {
@@ -157,6 +160,10 @@ void ScenarioRunner::Execute(const std::vector<ScriptLine>& lines) {
 // ---- time -------------------------------------------------------------------------------------------
 
 void ScenarioRunner::StepOnce() {
+  if (background_) {
+    runtime_->PassRealTime(frameTime_);
+    return;
+  }
   runtime_->Step(frameTime_);
   ++framesRun_;
   if (options_.afterFrame) options_.afterFrame();
@@ -168,9 +175,35 @@ void ScenarioRunner::AdvanceFrames(std::uint64_t n) {
 
 void ScenarioRunner::AdvanceSeconds(double s) {
   if (s <= 0) return;
+  if (background_) {
+    runtime_->PassRealTime(s);
+    return;
+  }
   double last = framesRun_ == 0 ? 0.0 : runtime_->clock().time - frameTime_;
   double target = last + s;
   while (runtime_->clock().time <= target + 1e-9) StepOnce();
+}
+
+void ScenarioRunner::SetBackground(bool background) {
+  if (background && !background_) {
+    // Held input lets go: pressed buttons release (no click), fingers are cancelled and mouse buttons
+    // come up at the first frame back.
+    for (Button* b : runtime_->FindObjectsOfType<Button>(true))
+      if (b->pressed()) b->OnPointerUp();
+    if (Input* input = runtime_->GetSubsystem<Input>()) {
+      bool fingers = false;
+      for (const Touch& t : input->touches())
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
+          input->QueueTouch(TouchPhase::Canceled, t.position, t.fingerId);
+          fingers = true;
+        }
+      // Mouse button 0 also follows the first finger; that one ends with the finger.
+      for (int button = fingers ? 1 : 0; button < 3; ++button)
+        if (Input::GetMouseButton(button)) input->QueueMouseButton(button, false, glm::vec2(Input::mousePosition()));
+    }
+  }
+  background_ = background;
+  Device::Current().SetAppPaused(background);
 }
 
 // ---- members ----------------------------------------------------------------------------------------

@@ -66,6 +66,10 @@ class ScenarioRunner {
   // After "wait S" the frame at (last frame's time + S) has run: a step due at that time has happened.
   void AdvanceSeconds(double s);
   void StepOnce();
+  // The app in the background: no frame runs and game time stands still; waits pass wall-clock time
+  // only (clock().realtime). Going there releases held input, as a phone does.
+  void SetBackground(bool background);
+  [[nodiscard]] bool background() const { return background_; }
   [[nodiscard]] double frameTime() const { return frameTime_; }
 
   MemberRef ParseMember(const ScriptLine& l, const std::string& text, bool handler) const;
@@ -103,6 +107,7 @@ class ScenarioRunner {
   double frameTime_ = 1.0 / 60.0;
   std::uint64_t framesRun_ = 0;
   std::uint64_t logMark_ = 0;
+  bool background_ = false;
 };
 
 // Compares two values as numbers when both are numbers, else as text. OP: == != < <= > >=.

@@ -69,9 +69,9 @@ void ScenarioRunner::RegisterCommands() {
                       },
                       [this](const ScriptLine& l) {
                         double limit = l.args.size() > 2 ? Seconds(l, l.args[2]) : 30.0;
-                        double start = runtime_->clock().time;
+                        double start = runtime_->clock().realtime;  // in the background no scene loads
                         while (runtime_->sceneName() != l.args[1]) {
-                          if (runtime_->clock().time - start > limit + 1e-9)
+                          if (runtime_->clock().realtime - start > limit + 1e-9)
                             Fail(l, "scene '" + l.args[1] + "' not reached within " + FormatFloat(limit) +
                                         " s (scene is '" + runtime_->sceneName() + "')");
                           StepOnce();
@@ -188,7 +188,7 @@ void ScenarioRunner::RegisterCommands() {
                 if (l.args[1] != "background" && l.args[1] != "foreground")
                   Bad(l, "expected background or foreground, found '" + l.args[1] + "'");
               },
-              [](const ScriptLine& l) { Device::Current().SetAppPaused(l.args[1] == "background"); }};
+              [this](const ScriptLine& l) { SetBackground(l.args[1] == "background"); }};
 
   // Commands of the other areas, one line each.
   RegisterUiCommands(*this);

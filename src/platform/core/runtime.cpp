@@ -73,6 +73,7 @@ void Runtime::Step(double dt) {
     DoLoadScene(pendingScene_);
   }
   clock_.time += dt;
+  clock_.realtime += dt;
 }
 
 void Runtime::RunStarts() {

@@ -162,7 +162,8 @@ void AdNetworkHub::SetConfig(AdSimConfig config) {
   outcomes_.SetFallbacks(config_.load, config_.show);
 }
 
-double AdNetworkHub::now() const { return runtime_.clock().time; }
+// Wall-clock time: an ad expires, and a latency runs out, while the app is in the background too.
+double AdNetworkHub::now() const { return runtime_.clock().realtime; }
 
 void AdNetworkHub::Post(double delay, std::function<void()> fn, std::string what) {
   queue_.Post(delay, std::move(fn), std::move(what));
