@@ -85,13 +85,10 @@ void KissMeter::ShowEffects(bool strict) {
   auto reached = [&](float step) { return strict ? percentage > step : percentage >= step; };
   for (std::size_t i = 0; i < kSteps.size(); ++i) {
     if (!reached(kSteps[i]) || i >= ParticleImg.size()) continue;
-    GameObject& image = *ParticleImg[i];
-    // The switch is idempotent; the line is written when the image actually comes on, so that a
-    // full meter does not fill the log with three lines a frame.
-    if (!image.activeSelf()) {
-      image.SetActive(true);
-      Debug::Log(kWords[i]);
-    }
+    // The switch is idempotent and its word is logged on every frame above the step, as the
+    // level's own diagnostics always did (the log keeps a bounded ring of lines, cheaply).
+    ParticleImg[i]->SetActive(true);
+    Debug::Log(kWords[i]);
   }
   if (reached(kFull)) {
     if (ParticleImg.size() > 3) ParticleImg[3]->SetActive(true);

@@ -313,9 +313,9 @@ void ScenarioRunner::WriteReport() const {
   j["time"] = runtime_->clock().time;
   j["frames"] = framesRun_;
   nlohmann::json tail = nlohmann::json::array();
-  const auto& lines = LogSink::Get().Lines();
-  std::size_t start = lines.size() > 200 ? lines.size() - 200 : 0;
-  for (std::size_t i = start; i < lines.size(); ++i) tail.push_back(lines[i].text);
+  const LogSink& log = LogSink::Get();
+  std::uint64_t next = log.NextIndex();
+  log.ForEachSince(next > 200 ? next - 200 : 0, [&](const LogLine& l) { tail.push_back(l.text); });
   j["log_tail"] = tail;
   for (const auto& s : runtime_->subsystems()) s->Report(j);
   std::ofstream out(options_.jsonReport);
