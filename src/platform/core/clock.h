@@ -18,6 +18,7 @@ struct Clock {
   std::uint64_t frameCount = 0;      // frames started so far
   std::uint64_t fixedStepCount = 0;  // fixed steps run so far
   bool inFixedStep = false;
+  bool inFrame = false;  // a frame is running (false between frames, when the runner's commands act)
 };
 
 // Engine-style access to the clock of the running runtime.
