@@ -71,6 +71,8 @@ TEST(RunnerRefusalTest, EachBadLineIsRefusedWithItsMessage) {
        "nosuch/nosuch"},
       {"unwritable data directory (a file)", "--data-dir @DIR@/script.scn/data", "wait 0.1\n", 0,
        "warning: cannot write the data directory", nullptr},
+      {"autoplay with an unwritable data directory", "--autoplay --levels 1 --data-dir @DIR@/script.scn/data", "", 0,
+       "warning: cannot write the data directory", nullptr},
       {"expect-event without the event", "--start ServicesExample",
        "until-scene ExampleEnd 2\nexpect-no-event \"First_Time_Open\"\nexpect-event \"First_Time_Open\"\n", 1,
        "script.scn:3: expect-event", nullptr},
