@@ -12,6 +12,8 @@
 #include <stdexcept>
 
 #include "plugin/ads/abstract_ad.h"
+#include "plugin/ads/admob_banner_ads.h"
+#include "plugin/ads/admob_full_screen_ads.h"
 #include "app/sim/commands.h"
 #include "app/sim/runner.h"
 #include "platform/core/game_object.h"
@@ -74,7 +76,12 @@ std::set<std::string> ContentAdUnitIds(const std::shared_ptr<const Content>& con
     for (GameObject* root : roots) {
       std::vector<VelmoraPlugin::AbstractAd*> units;
       root->GetComponentsInChildren<VelmoraPlugin::AbstractAd>(units, true);
-      for (const auto* unit : units) ids.insert(unit->adIds.begin(), unit->adIds.end());
+      for (const auto* unit : units) {
+        ids.insert(unit->adIds.begin(), unit->adIds.end());
+        // An AdMob unit switched to test ads (isTestAd, settable by a script) requests the test id.
+        if (const auto* a = dynamic_cast<const VelmoraPlugin::AdMobFullScreenAd*>(unit)) ids.insert(a->TestID());
+        if (dynamic_cast<const VelmoraPlugin::AdMobAdView*>(unit)) ids.insert(VelmoraPlugin::AdMobAdView::TestID());
+      }
     }
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) scan.DiscardDetached(**it);
   }
