@@ -3,6 +3,7 @@
 #include <string>
 
 #include "plugin/ads/hybrid_ad_manager.h"
+#include "plugin/ads/in_game_ads.h"
 #include "platform/audio/audio_source.h"
 #include "platform/device/device.h"
 #include "platform/store/player_prefs.h"
@@ -34,6 +35,7 @@ Routine GamePlayManager::FillLoadingBarLater() {
 }
 
 void GamePlayManager::Home() {
+  InGameAds::Instance().HideMrecBanners();  // a result panel's MREC must not follow to the menu
   Loading->SetActive(true);
   Tweens::FillAmount(*loadingslider, 1.0f, kHomeFillTime).SetEase(Ease::Linear);
   Device::Current().Vibrate();

@@ -14,6 +14,7 @@
 #include "plugin/base/store_keys.h"
 #include "plugin/services/firebase_setup.h"
 #include "shell/rewarded_offer.h"
+#include "shell/saturating.h"
 #include "shell/shell_log.h"
 
 namespace vh {
@@ -64,7 +65,7 @@ void LevelCompleteUI::ShowNextButton() {
     Next->gameObject().SetActive(true);
     Debug::Log(fmt::format("--Image Is UnFilled--{}", LogNumber(heart)));
   } else {
-    int status = PlayerPrefs::Get(keys::FriendStatus) + 1;
+    int status = SaturatingIncrement(PlayerPrefs::Get(keys::FriendStatus));
     PlayerPrefs::Set(keys::FriendStatus, status);
     std::size_t pick = status == 1 ? 0 : status == 2 ? 1 : 2;
     if (pick < NameStatus.size()) {
@@ -75,7 +76,7 @@ void LevelCompleteUI::ShowNextButton() {
     statusText->text = PlayerPrefs::Get(keys::Friend);
     Rewards2x->gameObject().SetActive(false);
     PlayerPrefs::Set(keys::Isdate, 1);
-    PlayerPrefs::Set(keys::DateLevel, dateLevelNumber + 1);
+    PlayerPrefs::Set(keys::DateLevel, SaturatingIncrement(dateLevelNumber));
     // Next stays hidden: the only ways on are the date and the home button.
     SpecialDate->gameObject().SetActive(true);
     Debug::Log(fmt::format("--Image Is Filled--{}is date{}Date Level{}", LogNumber(heart), PlayerPrefs::Get(keys::Isdate),

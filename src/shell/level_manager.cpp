@@ -8,11 +8,19 @@
 #include "plugin/base/store_keys.h"
 #include "plugin/services/firebase_setup.h"
 #include "shell/game_play_manager.h"
+#include "plugin/ads/in_game_ads.h"
+#include "shell/saturating.h"
 #include "shell/shell_log.h"
 
 namespace vh {
 
-void LevelManager::Start() { ActivateLevel(); }
+void LevelManager::Start() {
+  // An MREC left up by the screen before (a result panel) must not cover the level. Without an ad
+  // manager yet there is none to hide.
+  if (auto* ads = VelmoraPlugin::HybridAdManager::InstanceOrNull())
+    ads->HandleMRec(VelmoraPlugin::BannerFunctionToExecute::Hide);
+  ActivateLevel();
+}
 
 void LevelManager::ActivateLevel() {
   Debug::Log(fmt::format("Date Level Pref Value{}Is Date{}", PlayerPrefs::Get(keys::DateLevel),
@@ -54,6 +62,7 @@ void LevelManager::LoadNextLevel() {
   int level = PlayerPrefs::Get(keys::CurrentLevel);
   if (level < kLastLevel) {
     PlayerPrefs::Set(keys::CurrentLevel, level + 1);
+    InGameAds::Instance().HideMrecBanners();  // the panel leaves
     GamePlayManager::Instance->LoadingScreen();
     LoadScene();
   } else {
@@ -68,8 +77,9 @@ void LevelManager::LoadNextLevel() {
 void LevelManager::SpecialDateLevel() { LoadSpecialDateLevel(); }
 
 void LevelManager::LoadSpecialDateLevel() {
+  InGameAds::Instance().HideMrecBanners();  // the panel leaves for the date
   PlayerPrefs::Set(keys::ImageFillValue, 0.0f);
-  PlayerPrefs::Set(keys::DateLevel, PlayerPrefs::Get(keys::DateLevel) + 1);
+  PlayerPrefs::Set(keys::DateLevel, SaturatingIncrement(PlayerPrefs::Get(keys::DateLevel)));
   GamePlayManager::Instance->LoadingScreen();
   LoadScene();
   Debug::Log(fmt::format("Heart Image Value----{}", LogNumber(PlayerPrefs::Get(keys::ImageFillValue))));

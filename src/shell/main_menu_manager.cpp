@@ -1,5 +1,7 @@
 #include "shell/main_menu_manager.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "plugin/base/ad_enums.h"
@@ -63,11 +65,13 @@ void MainMenuManager::Start() {
   // The slider's value-changed event stores the value and applies it to the music. When the stored
   // value equals the slider's, no event fires, so the music takes the value here as well.
   VolumeSlider->SetValue(PlayerPrefs::Get(keys::Volume, kDefaultVolume));
-  MainMenuSound->volume = VolumeSlider->value();
+  MainMenuSound->volume = MusicVolume(VolumeSlider->value());
   CashTest->text = std::to_string(PlayerPrefs::Get(keys::Cash));
   MainMenuSound->Play();
   Device::Current().SetKeepScreenOn(true);
   VelmoraPlugin::HybridAdManager::Instance().HandleBanner(VelmoraPlugin::BannerFunctionToExecute::Show);
+  // An MREC left up by the scene before must not cover the menu.
+  VelmoraPlugin::HybridAdManager::Instance().HandleMRec(VelmoraPlugin::BannerFunctionToExecute::Hide);
 }
 
 void MainMenuManager::Update() {
@@ -111,9 +115,14 @@ void MainMenuManager::OnClickHome() {
   GirlsPanel->SetActive(false);
 }
 
+float MainMenuManager::MusicVolume(float stored) {
+  if (std::isnan(stored)) return kDefaultVolume;
+  return stored < 0.0f ? 0.0f : stored > 1.0f ? 1.0f : stored;
+}
+
 void MainMenuManager::SoundValueChanged(float /*value*/) {
   PlayerPrefs::Set(keys::Volume, VolumeSlider->value());
-  MainMenuSound->volume = PlayerPrefs::Get(keys::Volume);
+  MainMenuSound->volume = MusicVolume(PlayerPrefs::Get(keys::Volume));
 }
 
 void MainMenuManager::UnlockCard(std::size_t i) {

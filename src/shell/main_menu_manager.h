@@ -20,6 +20,8 @@ class MainMenuManager : public Component {
   static constexpr float kPlayDelay = 5.0f;              // s, from play to the "Gameplay" load
   static constexpr float kFirstLaunchFillTime = 1.1f;    // s
   static constexpr float kDefaultVolume = 0.75f;         // 0..1, when "Volume" was never written
+  // What the music plays at for a stored volume: 0..1, a NaN as the default (the store keeps it).
+  [[nodiscard]] static float MusicVolume(float stored);
 
   Ref<GameObject> SettingsPanel;
   Ref<GameObject> GirlsPanel;

@@ -12,7 +12,9 @@ bool OfferRewardedVideo(std::function<void()> grant) {
   auto& ads = VelmoraPlugin::HybridAdManager::Instance();
   if (ads.IsRewardedReady()) {
     ads.ShowRewarded(std::move(grant));
-    return true;
+    // The manager keeps the continuation only while a unit shows: a ready flag that had no ad
+    // behind it (every tier found nothing) ends like no ad at all.
+    if (ads._rewardedAdCompletedCallBackDelegate) return true;
   }
   auto* unavailable = VelmoraPlugin::RewardedVideoNotAvailable::instance.get();
   if (unavailable == nullptr) {

@@ -110,12 +110,10 @@ void KissMeter::ShowEffects(bool strict) {
   for (std::size_t i = 0; i < kSteps.size(); ++i) {
     if (!reached(kSteps[i]) || i >= ParticleImg.size()) continue;
     GameObject* image = NeedAt(ParticleImg, i, *owner_, names.effects ? names.effects : "ParticleImg");
-    // The switch is idempotent; the line is written when the image actually comes on, so that a
-    // full meter does not fill the log with three lines a frame.
-    if (image && !image->activeSelf()) {
-      image->SetActive(true);
-      Debug::Log(kWords[i]);
-    }
+    // The switch is idempotent and its word is logged on every frame above the step, as the
+    // level's own diagnostics always did (the log keeps a bounded ring of lines, cheaply).
+    if (image) image->SetActive(true);
+    Debug::Log(kWords[i]);
   }
   if (reached(kFull) && ParticleImg.size() > 3) {
     if (GameObject* image = NeedAt(ParticleImg, 3, *owner_, names.effects ? names.effects : "ParticleImg")) image->SetActive(true);

@@ -9,6 +9,7 @@
 
 #include "app/common/game_setup.h"
 #include "app/desktop/clip_synth.h"
+#include "app/desktop/desktop_options.h"
 #include "app/desktop/input_mapper.h"
 #include "app/desktop/letterbox.h"
 #include "app/desktop/mip_chain.h"
@@ -39,6 +40,40 @@ TEST(MipChain, EachLevelIsTheRoundedBoxAverageDownToOnePixel) {
   EXPECT_EQ(chain[1].height, 1);
   EXPECT_EQ(chain[2].pixels, std::vector<std::uint8_t>{200});
   EXPECT_EQ(MipChain(wide, 1).size(), 1u);
+}
+
+struct OptionCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* error;  // nullptr: accepted
+};
+
+TEST(DesktopOptions, ScreenshotRunsThatCouldNotEndOrWriteAreRefused) {
+  const std::string tmp = std::filesystem::temp_directory_path().string();
+  const OptionCase cases[] = {
+      {"a screenshot with no moment", {"--screenshot", tmp + "/a.png"}, "--screenshot needs --at SECONDS or a --script"},
+      {"a screenshot at a time", {"--screenshot", tmp + "/a.png", "--at", "1"}, nullptr},
+      {"a screenshot when the scripts end", {"--screenshot", tmp + "/a.png", "--script", "x.scn"}, nullptr},
+      {"a screenshot in the working folder", {"--screenshot", "a.png", "--at", "0"}, nullptr},
+      {"a screenshot into a missing folder", {"--screenshot", tmp + "/vh-no-such-folder/a.png", "--at", "1"},
+       "--screenshot: there is no folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> words{"hearts"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    std::string error;
+    try {
+      ParseDesktopOptions(static_cast<int>(argv.size()), argv.data());
+    } catch (const std::invalid_argument& e) {
+      error = e.what();
+    }
+    if (c.error) EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    else EXPECT_EQ(error, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(tmp + "/vh-no-such-folder"));
 }
 
 TEST(Letterbox, WideWindowGetsBarsLeftAndRight) {

@@ -2,10 +2,12 @@
 // rounding of halves to even, the effect images and the heart hide, and the per-level styles.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/common/game_setup.h"
+#include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "toolkit/kiss_meter.h"
 
@@ -147,6 +149,17 @@ TEST_F(KissMeterTest, EffectImagesComeOnAtTheirThresholds) {
     meter().ShowEffects(c.strict);
     EXPECT_EQ(Effects(), c.on) << c.value << (c.strict ? " strict" : "");
   }
+}
+
+TEST_F(KissMeterTest, EffectWordsAreLoggedOnEveryFrameAboveTheirStep) {
+  const std::uint64_t mark = LogSink::Get().NextIndex();
+  meter().percentage = 80.0f;
+  for (int frame = 0; frame < 3; ++frame) meter().ShowEffects(false);
+  std::map<std::string, int> words;
+  LogSink::Get().ForEachSince(mark, [&](const LogLine& l) { ++words[l.text]; });
+  EXPECT_EQ(words["Sweet"], 3);
+  EXPECT_EQ(words["Romantic"], 3);
+  EXPECT_EQ(words["Lovely"], 3);
 }
 
 // The deviations later controllers configure, each against the standard behaviour it changes.

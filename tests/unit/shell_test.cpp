@@ -84,8 +84,9 @@ TEST_F(ShellLevelManagerTest, StoredLevelOutsideTheRootsActivatesNothingAndDoesN
   rt.Step(1.0 / 60.0);
   for (auto& root : manager.levels) EXPECT_FALSE(root->activeSelf());
   bool logged = false;
-  for (const LogLine& line : LogSink::Get().Lines())
+  LogSink::Get().ForEachSince(0, [&](const LogLine& line) {
     logged |= line.level == LogLevel::Error && line.text.find("\"CurrentLevel\" 15 has no level root") != std::string::npos;
+  });
   EXPECT_TRUE(logged);
 }
 

@@ -61,7 +61,8 @@ class TweenTest : public ::testing::Test {
 TEST_F(TweenTest, LinearScaleReachesItsEndAndCompletesOnce) {
   int completed = 0;
   Tweens::Scale(go.transform(), 2.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
-  // Made before the first frame: it counts from the first frame on.
+  // Made before the first frame: it counts from the first frame's time on (a frame passes first).
+  Frames(1);
   Frames(5);
   EXPECT_NEAR(go.transform().localScale.x, 1.5f, 1e-5f);
   Frames(5);
@@ -74,6 +75,7 @@ TEST_F(TweenTest, LinearScaleReachesItsEndAndCompletesOnce) {
 
 TEST_F(TweenTest, DelayAppliesOnceAndTheStartValueIsReadWhenItEnds) {
   Tweens::LocalMoveY(go.transform(), 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f).SetLoops(2, LoopType::Restart);
+  Frames(1);  // made between frames: it counts from the next frame's time, as a delayed call does
   Frames(1);
   go.transform().localPosition.y = 4.0f;  // changed during the delay: the tween starts from here
   Frames(4);
@@ -92,6 +94,7 @@ TEST_F(TweenTest, EndlessRestartJumpsBackToTheStartValueAndNeverCompletes) {
   Tweens::Scale(go.transform(), 0.5f, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Restart).OnComplete([&] {
     completed = true;
   });
+  Frames(1);  // made between frames: it counts from the next frame's time, as a delayed call does
   Frames(5);
   EXPECT_NEAR(go.transform().localScale.x, 0.75f, 1e-5f);
   Frames(7);  // 0.2 s into the second cycle: back near the start
@@ -103,6 +106,7 @@ TEST_F(TweenTest, EndlessRestartJumpsBackToTheStartValueAndNeverCompletes) {
 TEST_F(TweenTest, YoyoPlaysOddCyclesBackwards) {
   go.transform().localScale = glm::vec3(1.0f);
   Tweens::Scale(go.transform(), 0.0f, 1.0f).SetEase(Ease::OutQuad).SetLoops(-1, LoopType::Yoyo);
+  Frames(1);  // made between frames: it counts from the next frame's time, as a delayed call does
   Frames(3);
   float forward = 1.0f - Evaluate(Ease::OutQuad, 0.3f);
   EXPECT_NEAR(go.transform().localScale.x, forward, 1e-5f);
@@ -113,6 +117,7 @@ TEST_F(TweenTest, YoyoPlaysOddCyclesBackwards) {
 TEST_F(TweenTest, KillLeavesTheValueAndSkipsCompletion) {
   bool completed = false;
   Tweener t = Tweens::Scale(go.transform(), 3.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { completed = true; });
+  Frames(1);  // made between frames: it counts from the next frame's time, as a delayed call does
   Frames(5);
   t.Kill();
   Frames(10);
@@ -142,6 +147,7 @@ TEST_F(TweenTest, KillByTargetAndPause) {
   Tweens::LocalMoveX(go.transform(), 3.0f, 1.0f);
   EXPECT_EQ(Tweens::Kill(go.transform()), 2);
   Tweener t = Tweens::LocalMoveX(go.transform(), 1.0f, 1.0f).SetEase(Ease::Linear);
+  Frames(1);  // made between frames: it counts from the next frame's time, as a delayed call does
   Frames(2);
   t.Pause();
   Frames(5);
@@ -157,6 +163,7 @@ TEST_F(TweenTest, CompletionStepStartingANewTweenChains) {
   Tweens::Scale(go.transform(), 1.15f, 0.1f).OnComplete([&] {
     Tweens::Scale(go.transform(), 0.0f, 0.5f).SetDelay(0.5f).OnComplete([&] { done = true; });
   });
+  Frames(1);  // made between frames: it counts from the next frame's time, as a delayed call does
   Frames(1);
   EXPECT_FLOAT_EQ(go.transform().localScale.x, 1.15f);
   Frames(9);

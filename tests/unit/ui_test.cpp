@@ -331,6 +331,7 @@ TEST_F(UiTest, FillTweenEndIsClampedSoItsPaceIsThatOfAFillToOne) {
   auto* group = panel.AddComponent<CanvasGroup>();
   group->SetAlpha(0.0f);
   Tweens::Fade(*group, 3.0f, 1.0f).SetEase(Ease::Linear);
+  rt_.Step(0.25);  // made between frames: they count from this frame's time
   rt_.Step(0.25);
   rt_.Step(0.25);
   EXPECT_NEAR(heart->fillAmount(), 0.5f, 1e-5f);  // 0.75 if the end were 1.5

@@ -65,6 +65,24 @@ std::filesystem::path DefaultDataDir() {
   return std::filesystem::current_path() / "velmora-data";
 }
 
+namespace {
+
+// settings.json "log": {"memoryLines": N, "fileBytes": B}; a missing or bad value keeps the default.
+void ApplyLogSettings(const nlohmann::json& settings) {
+  LogSink& log = LogSink::Get();
+  std::size_t lines = LogSink::kDefaultCapacity;
+  std::uintmax_t bytes = LogSink::kDefaultFileLimit;
+  if (settings.is_object() && settings.contains("log") && settings["log"].is_object()) {
+    const auto& l = settings["log"];
+    if (l.contains("memoryLines") && l["memoryLines"].is_number_unsigned()) lines = l["memoryLines"].get<std::size_t>();
+    if (l.contains("fileBytes") && l["fileBytes"].is_number_unsigned()) bytes = l["fileBytes"].get<std::uintmax_t>();
+  }
+  if (log.capacity() != lines) log.SetCapacity(lines);
+  log.SetFileLimit(bytes);
+}
+
+}  // namespace
+
 std::shared_ptr<const Content> LoadGameContent(const std::filesystem::path& dir) {
   RegisterAllTypes();
   return Content::Load(dir);
@@ -78,6 +96,7 @@ std::unique_ptr<Runtime> CreateGameRuntime(const GameOptions& options, std::shar
   std::error_code ec;
   std::filesystem::create_directories(config.dataDir, ec);
   LogSink::Get().SetEchoToStderr(options.echoLog);
+  ApplyLogSettings(content ? content->settings() : nlohmann::json());
   LogSink::Get().SetFile(config.dataDir / "hearts.log");
   auto rt = std::make_unique<Runtime>(config, std::move(content));
   rt->AddSubsystem(std::make_unique<Device>(*rt));

@@ -67,13 +67,7 @@ Quad Box(glm::vec2 min, glm::vec2 max, glm::vec4 color, QuadShape shape = QuadSh
 }  // namespace
 
 void AdOverlay::ViewRect(const std::string& position, glm::vec2 size, glm::vec2 canvas, glm::vec2& min) {
-  auto has = [&](const char* w) { return position.find(w) != std::string::npos; };
-  float x = (canvas.x - size.x) * 0.5f, y = (canvas.y - size.y) * 0.5f;
-  if (has("Left")) x = 0.0f;
-  if (has("Right")) x = canvas.x - size.x;
-  if (position.rfind("Top", 0) == 0) y = canvas.y - size.y;
-  if (position.rfind("Bottom", 0) == 0) y = 0.0f;
-  min = {x, y};
+  Hub::ViewRect(position, size, canvas, min);
 }
 
 bool AdOverlay::Covers(const Runtime& rt) const {
@@ -158,15 +152,7 @@ bool AdOverlay::Press(Runtime& rt, glm::vec2 p) {
     if (close_ && close_->Contains(p)) hub->CloseOnScreen();
     return true;  // the ad covers the game
   }
-  glm::vec2 canvas = rt.config().canvasSize;
-  for (const auto& [key, view] : hub->views()) {
-    if (!view.loaded || !view.visible) continue;
-    glm::vec2 size = (view.format == "MREC" ? kMrecDp : kBannerDp) * kUnitsPerDp;
-    glm::vec2 min;
-    ViewRect(view.position, size, canvas, min);
-    if (p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y) return true;
-  }
-  return false;
+  return hub->CoversPoint(p, rt.config().canvasSize);  // a banner covers the game under it
 }
 
 void AdOverlay::Rows(Runtime& rt, std::vector<AdUnitRow>& out) {

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "app/desktop/debug_overlay.h"
+#include "platform/sim/ad_network_hub.h"
 
 namespace vh {
 class Runtime;
@@ -23,9 +24,11 @@ class UiBatch;
 class AdOverlay {
  public:
   // Banner sizes in dp and the phone's density (canvas units per dp on the 1080-wide canvas).
+  // (the hub's geometry, which every press is tested against)
   static constexpr glm::vec2 kBannerDp{320.0f, 50.0f};
   static constexpr glm::vec2 kMrecDp{300.0f, 250.0f};
   static constexpr float kUnitsPerDp = 3.0f;
+  static_assert(kUnitsPerDp == sim::AdNetworkHub::kUnitsPerDp);
 
   // Draws into the batch's canvas pass (canvas units); hover in canvas units.
   void Draw(Runtime& rt, UiBatch& batch, const Font& font, std::optional<glm::vec2> hover);

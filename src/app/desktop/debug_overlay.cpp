@@ -5,6 +5,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <variant>
 
@@ -252,11 +253,11 @@ void DebugOverlay::Analytics(Runtime& rt) {
 void DebugOverlay::Log() {
   ImGui::InputTextWithHint("##filter", "filter", logFilter_, sizeof logFilter_);
   ImGui::BeginChild("log", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
-  const auto& lines = LogSink::Get().Lines();
-  std::size_t first = lines.size() > 500 ? lines.size() - 500 : 0;
+  const LogSink& log = LogSink::Get();
+  std::uint64_t next = log.NextIndex();
   std::string_view filter(logFilter_);
-  for (std::size_t i = first; i < lines.size(); ++i) {
-    const LogLine& l = lines[i];
+  for (std::uint64_t i = std::max(log.FirstIndex(), next > 500 ? next - 500 : 0); i < next; ++i) {
+    const LogLine& l = log.At(i);
     if (!filter.empty() && l.text.find(filter) == std::string::npos) continue;
     ImVec4 color = l.level == LogLevel::Error     ? ImVec4(1.0f, 0.45f, 0.45f, 1.0f)
                    : l.level == LogLevel::Warning ? ImVec4(1.0f, 0.85f, 0.4f, 1.0f)

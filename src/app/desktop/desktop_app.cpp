@@ -185,8 +185,18 @@ int DesktopApp::RunLoop(Runtime& rt) {
   WallClock::time_point last = WallClock::now();
   while (!quit_) {
     WallClock::time_point now = WallClock::now();
-    double dt = o_.offscreen() ? kFixedFrame : std::min(kMaxFrame, std::chrono::duration<double>(now - last).count());
+    double elapsed = std::chrono::duration<double>(now - last).count();
     last = now;
+    if (!o_.offscreen() && (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_MINIMIZED)) {
+      // Minimised is the app in the background: no frame runs and game time stands still, while
+      // wall-clock time (the SDKs' timers, ad expiry) goes on. Restoring brings the frames back.
+      rt.PassRealTime(elapsed);
+      recorder_.PassRealTime(elapsed);
+      PumpEvents(rt);
+      SDL_WaitEventTimeout(nullptr, 100);
+      continue;
+    }
+    double dt = o_.offscreen() ? kFixedFrame : std::min(kMaxFrame, elapsed);
     WallClock::time_point t0 = WallClock::now();
     recorder_.BeforeFrame(rt, dt);
     rt.Step(dt);
@@ -287,6 +297,8 @@ void DesktopApp::PumpEvents(Runtime& rt) {
       }
       if (e.key.keysym.scancode == SDL_SCANCODE_F12) {
         std::filesystem::path dir = rt.config().dataDir / "screenshots";
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
         TakeScreenshot(rt, dir / ("hearts-" + std::to_string(++shots_) + ".png"), false);
         continue;
       }

@@ -1,6 +1,7 @@
 #include "app/desktop/desktop_options.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -79,6 +80,15 @@ DesktopOptions ParseDesktopOptions(int argc, char** argv) {
   if (o.at && o.screenshot.empty()) throw std::invalid_argument("--at needs --screenshot");
   if (!o.probes.empty() && o.screenshot.empty()) throw std::invalid_argument("--probe needs --screenshot");
   if (o.measure && !o.screenshot.empty()) throw std::invalid_argument("--measure and --screenshot do not go together");
+  // Without a moment to take it, an off-screen run would never end.
+  if (!o.screenshot.empty() && !o.at && o.scripts.empty())
+    throw std::invalid_argument("--screenshot needs --at SECONDS or a --script to say when");
+  if (!o.screenshot.empty()) {
+    std::filesystem::path folder = o.screenshot.parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+      throw std::invalid_argument("--screenshot: there is no folder '" + folder.string() + "'");
+  }
   return o;
 }
 

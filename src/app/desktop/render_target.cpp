@@ -53,10 +53,6 @@ std::vector<std::uint8_t> ReadFramebuffer(glm::ivec2 origin, glm::ivec2 size) {
 }
 
 bool WritePng(const std::filesystem::path& file, glm::ivec2 size, const std::vector<std::uint8_t>& rgb) {
-  if (file.has_parent_path()) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-  }
   if (!stbi_write_png(file.string().c_str(), size.x, size.y, 3, rgb.data(), size.x * 3)) {
     std::fprintf(stderr, "hearts: cannot write %s\n", file.string().c_str());
     return false;

@@ -75,6 +75,7 @@ bool SessionRecorder::Start(const std::filesystem::path& file, Runtime& runtime,
   pending_.clear();
   stepCount_ = 0;
   frames_ = 0;
+  backgroundWait_ = 0.0;
   listening_ = &runtime;
   Input::Current();  // the input subsystem exists from here on
   if (auto* input = runtime.GetSubsystem<Input>())
@@ -96,8 +97,16 @@ void SessionRecorder::WriteHeader(Runtime& runtime) {
   headerDone_ = true;
 }
 
+void SessionRecorder::FlushBackgroundWait() {
+  if (backgroundWait_ <= 0.0) return;
+  pending_.push_back(fmt::format("wait {:.17g}", backgroundWait_));
+  backgroundWait_ = 0.0;
+}
+
 void SessionRecorder::Line(std::string line) {
-  if (out_.is_open()) pending_.push_back(std::move(line));
+  if (!out_.is_open()) return;
+  FlushBackgroundWait();
+  pending_.push_back(std::move(line));
 }
 
 void SessionRecorder::FlushSteps() {
@@ -112,6 +121,7 @@ void SessionRecorder::FlushSteps() {
 void SessionRecorder::BeforeFrame(Runtime& runtime, double dt) {
   if (!out_.is_open()) return;
   if (!headerDone_) WriteHeader(runtime);
+  FlushBackgroundWait();
   if (!pending_.empty()) {
     FlushSteps();
     for (const auto& l : pending_) out_ << l << "\n";

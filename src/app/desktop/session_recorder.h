@@ -43,10 +43,16 @@ class SessionRecorder {
   void BeforeFrame(Runtime& runtime, double dt);
   // A script line that happened between two frames (app background, ad-close).
   void Line(std::string line);
+  // Wall-clock time passed with no frame (the app in the background): kept as a `wait`, which
+  // passes only wall-clock time while the app is in the background.
+  void PassRealTime(double seconds) {
+    if (out_.is_open()) backgroundWait_ += seconds;
+  }
 
  private:
   void WriteHeader(Runtime& runtime);
   void FlushSteps();
+  void FlushBackgroundWait();
 
   std::ofstream out_;
   std::filesystem::path file_;
@@ -57,6 +63,7 @@ class SessionRecorder {
   double stepLength_ = 0.0;           // the run of equal frames not yet written
   std::uint64_t stepCount_ = 0;
   std::uint64_t frames_ = 0;
+  double backgroundWait_ = 0.0;  // s of wall-clock time not yet written
   Runtime* listening_ = nullptr;
 };
 

@@ -12,7 +12,12 @@ namespace {
 bool InitVideo(bool hidden, std::string& driver) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
     driver = SDL_GetCurrentVideoDriver();
-    return true;
+    // With no display SDL falls back on drivers that show nothing: a window nobody can see or
+    // touch is no window.
+    if (hidden || (driver != "offscreen" && driver != "dummy")) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetError("no display (SDL found only its '%s' video driver)", driver.c_str());
+    return false;
   }
   // A hidden window needs no display: SDL's off-screen driver draws through EGL (Mesa's surfaceless
   // platform), so screenshots work on a machine with no X server at all.

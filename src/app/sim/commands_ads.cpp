@@ -5,11 +5,19 @@
 //   ad-default ID|* OUTCOME    the outcome when nothing is queued
 //   ad-close / ad-reward       close the full-screen ad on screen / earn its reward now
 //   expect-ad NETWORK FORMAT TIER | expect-ad none
+//   expect-adview Banner|MREC yes|no   whether a banner / MREC view is loaded and shown
+#include <memory>
+#include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "plugin/ads/abstract_ad.h"
+#include "plugin/ads/admob_banner_ads.h"
+#include "plugin/ads/admob_full_screen_ads.h"
 #include "app/sim/commands.h"
 #include "app/sim/runner.h"
+#include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/sim/ad_network_hub.h"
 
 namespace vh::sim {
@@ -58,16 +66,65 @@ std::string Describe(const Runtime& rt, const AdNetworkHub::FullScreenShow& show
   return network + " " + format + " " + tier + " (" + show.adUnitId + ")";
 }
 
+// Every ad-unit id a unit of the content requests with: each scene is built once, detached and
+// without lifecycle, in a runtime of its own.
+std::set<std::string> ContentAdUnitIds(const std::shared_ptr<const Content>& content) {
+  std::set<std::string> ids;
+  Runtime scan(RuntimeConfig{}, content);
+  for (const auto& name : content->sceneNames()) {
+    auto roots = content->BuildScene(scan, name);
+    for (GameObject* root : roots) {
+      std::vector<VelmoraPlugin::AbstractAd*> units;
+      root->GetComponentsInChildren<VelmoraPlugin::AbstractAd>(units, true);
+      for (const auto* unit : units) {
+        ids.insert(unit->adIds.begin(), unit->adIds.end());
+        // An AdMob unit switched to test ads (isTestAd, settable by a script) requests the test id.
+        if (const auto* a = dynamic_cast<const VelmoraPlugin::AdMobFullScreenAd*>(unit)) ids.insert(a->TestID());
+        if (dynamic_cast<const VelmoraPlugin::AdMobAdView*>(unit)) ids.insert(VelmoraPlugin::AdMobAdView::TestID());
+      }
+    }
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) scan.DiscardDetached(**it);
+  }
+  return ids;
+}
+
+// What an "ad VIEW STATE" expectation compares: the views of that format and whether one shows.
+std::string ViewsText(const AdNetworkHub& hub, const std::string& format, bool& anyVisible) {
+  anyVisible = false;
+  std::string text;
+  for (const auto& [key, v] : hub.views()) {
+    if (v.format != format) continue;
+    bool shown = v.loaded && v.visible;
+    anyVisible = anyVisible || shown;
+    if (!text.empty()) text += ", ";
+    text += v.network + " " + v.adUnitId + (shown ? " shown" : v.loaded ? " hidden" : " not loaded");
+  }
+  return text.empty() ? "no " + format + " view" : text;
+}
+
 }  // namespace
 
 void RegisterAdsCommands(ScenarioRunner& r) {
-  r.AddCommand("ad", {2, -1, [](const ScriptLine& l) { Outcomes(l, 2); },
+  // The content's ad-unit ids, read once, when the first "ad" line is checked.
+  auto knownIds = std::make_shared<std::optional<std::set<std::string>>>();
+  auto checkId = [&r, knownIds](const ScriptLine& l) {
+    const std::string& id = l.args[1];
+    if (id == "*") return;
+    if (!*knownIds) *knownIds = ContentAdUnitIds(r.contentShared());
+    if (!(*knownIds)->count(id))
+      ScenarioRunner::Bad(l, "no ad unit of the content uses the ad-unit id '" + id + "'");
+  };
+  r.AddCommand("ad", {2, -1, [checkId](const ScriptLine& l) {
+                        checkId(l);
+                        Outcomes(l, 2);
+                      },
                       [&r](const ScriptLine& l) {
                         AdNetworkHub& hub = Hub(r, l);
                         for (const AdOutcome& o : Outcomes(l, 2)) hub.outcomes().Queue(l.args[1], o);
                       }});
   r.AddCommand("ad-default", {2, -1,
-                              [](const ScriptLine& l) {
+                              [checkId](const ScriptLine& l) {
+                                checkId(l);
                                 if (Outcomes(l, 2).size() != 1)
                                   ScenarioRunner::Bad(l, "ad-default takes one outcome (with its details)");
                               },
@@ -82,6 +139,19 @@ void RegisterAdsCommands(ScenarioRunner& r) {
                                if (!show->rewarded) r.Fail(l, "ad-reward: the ad on screen is not a rewarded ad");
                                hub.EarnRewardOnScreen();
                              }});
+  r.AddCommand("expect-adview",
+               {2, 2,
+                [](const ScriptLine& l) {
+                  if (l.args[1] != "Banner" && l.args[1] != "MREC")
+                    ScenarioRunner::Bad(l, "'" + l.args[1] + "' is not an ad view format (Banner, MREC)");
+                  ScenarioRunner::YesNo(l, l.args[2]);
+                },
+                [&r](const ScriptLine& l) {
+                  bool shown = false;
+                  std::string found = ViewsText(Hub(r, l), l.args[1], shown);
+                  if (shown != ScenarioRunner::YesNo(l, l.args[2]))
+                    r.Fail(l, "expect-adview " + l.args[1] + " " + l.args[2] + ": " + found);
+                }});
   r.AddCommand("expect-ad",
                {1, 3,
                 [](const ScriptLine& l) {

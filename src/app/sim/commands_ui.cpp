@@ -14,7 +14,8 @@
 // interactable, with no canvas group above that stops interaction or lets the pointer through;
 // otherwise the command fails (exit 1) naming the path and the reason. Touches, the mouse (screen
 // pixels, origin bottom-left) and axes are queued and apply at the start of the next frame, one edge
-// per device a frame (input.h).
+// per device a frame (input.h). A mouse press or a beginning touch that lands on an ad (a full-screen
+// ad, a shown banner or MREC) is taken by the ad and never reaches the game, as on the desktop.
 #include <cmath>
 #include <string>
 
@@ -22,7 +23,9 @@
 #include "app/sim/runner.h"
 #include "platform/core/codec.h"
 #include "platform/input/input.h"
+#include "platform/sim/ad_network_hub.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 
 namespace vh::sim {
 namespace {
@@ -53,6 +56,14 @@ bool ParsePhase(const std::string& s, TouchPhase& out) {
       return true;
     }
   return false;
+}
+
+// A press at this screen point lands on an ad (a full-screen ad, a shown banner or MREC) and not on
+// the game, as the desktop's presses are tested before they reach the game's input.
+bool AdTakesPress(glm::vec2 screen) {
+  Runtime& rt = Runtime::Current();
+  const AdNetworkHub* hub = AdNetworkHub::Find(rt);
+  return hub && hub->CoversPoint(Canvas::ScreenToCanvas(rt, screen), rt.config().canvasSize);
 }
 
 // The usable button at the line's path; fails the expectation otherwise.
@@ -102,6 +113,7 @@ void RegisterUiCommands(ScenarioRunner& runner) {
                   TouchPhase phase{};
                   ParsePhase(l.args[1], phase);
                   int finger = l.args.size() > 4 ? static_cast<int>(ScenarioRunner::Count(l, l.args[4])) : 0;
+                  if (phase == TouchPhase::Began && AdTakesPress(Point(l, 2))) return;
                   Input::Current().QueueTouch(phase, Point(l, 2), finger);
                 }});
   runner.AddCommand("mouse", {3, 3,
@@ -115,6 +127,7 @@ void RegisterUiCommands(ScenarioRunner& runner) {
                                 const std::string& a = l.args[1];
                                 glm::vec2 p = Point(l, 2);
                                 if (a == "move") Input::Current().QueueMouseMove(p);
+                                else if (a == "down" && AdTakesPress(p)) Input::Current().QueueMouseMove(p);
                                 else Input::Current().QueueMouseButton(0, a == "down", p);
                               }});
   runner.AddCommand("axis", {2, 2,

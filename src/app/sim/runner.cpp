@@ -6,10 +6,18 @@
 #include <iostream>
 #include <random>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "app/common/game_setup.h"
 #include "app/sim/state_digest.h"
 #include "platform/core/codec.h"
 #include "platform/core/guard.h"
+#include "platform/device/device.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
 
 namespace vh::sim {
 namespace {
@@ -21,6 +29,17 @@ bool IsNumber(const std::string& s, double& out) {
   } catch (const ValueError&) {
     return false;
   }
+}
+
+// A data folder the run cannot write keeps nothing (store, log file, SDK records); the game still
+// runs, so this is a warning on stderr, shown even with --quiet.
+void WarnIfNotWritable(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!ec && ::access(dir.c_str(), W_OK) == 0) return;
+  std::string why = ec ? ec.message() : std::string(std::strerror(errno));
+  std::fprintf(stderr, "hearts-sim: warning: cannot write the data directory %s (%s): progress, the log file "
+               "and the SDK records are not kept\n", dir.string().c_str(), why.c_str());
 }
 
 }  // namespace
@@ -74,7 +93,10 @@ void ScenarioRunner::Start() {
   try {
     content_ = LoadGameContent(contentDir);
   } catch (const ContentError& e) {
-    throw ScriptError("content error: " + (contentDir / "").string() + e.what());
+    // Messages name the file relative to the folder, except where the folder itself is in them
+    // (a file that cannot be read).
+    std::string dir = (contentDir / "").string(), what = e.what();
+    throw ScriptError("content error: " + (what.rfind(dir, 0) == 0 ? what : dir + what));
   }
   GameOptions g;
   g.contentDir = contentDir;
@@ -89,6 +111,7 @@ void ScenarioRunner::Start() {
   } else {
     g.dataDir = options_.dataDir;
   }
+  WarnIfNotWritable(g.dataDir);
   runtime_ = CreateGameRuntime(g, content_);
   logMark_ = LogSink::Get().NextIndex();
   std::string scene = options_.startScene.empty() ? content_->bootScene() : options_.startScene;
@@ -169,6 +192,10 @@ void ScenarioRunner::Execute(const std::vector<ScriptLine>& lines) {
 // ---- time -------------------------------------------------------------------------------------------
 
 void ScenarioRunner::StepOnce() {
+  if (background_) {
+    runtime_->PassRealTime(frameTime_);
+    return;
+  }
   if (options_.beforeFrame) options_.beforeFrame(frameTime_);
   runtime_->Step(frameTime_);
   ++framesRun_;
@@ -176,6 +203,10 @@ void ScenarioRunner::StepOnce() {
 }
 
 void ScenarioRunner::StepBy(double dt) {
+  if (background_) {
+    runtime_->PassRealTime(dt);
+    return;
+  }
   if (options_.beforeFrame) options_.beforeFrame(dt);
   runtime_->Step(dt);
   ++framesRun_;
@@ -188,9 +219,35 @@ void ScenarioRunner::AdvanceFrames(std::uint64_t n) {
 
 void ScenarioRunner::AdvanceSeconds(double s) {
   if (s <= 0) return;
+  if (background_) {
+    runtime_->PassRealTime(s);
+    return;
+  }
   double last = framesRun_ == 0 ? 0.0 : runtime_->clock().time - frameTime_;
   double target = last + s;
   while (runtime_->clock().time <= target + 1e-9) StepOnce();
+}
+
+void ScenarioRunner::SetBackground(bool background) {
+  if (background && !background_) {
+    // Held input lets go: pressed buttons release (no click), fingers are cancelled and mouse buttons
+    // come up at the first frame back.
+    for (Button* b : runtime_->FindObjectsOfType<Button>(true))
+      if (b->pressed()) b->OnPointerUp();
+    if (Input* input = runtime_->GetSubsystem<Input>()) {
+      bool fingers = false;
+      for (const Touch& t : input->touches())
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
+          input->QueueTouch(TouchPhase::Canceled, t.position, t.fingerId);
+          fingers = true;
+        }
+      // Mouse button 0 also follows the first finger; that one ends with the finger.
+      for (int button = fingers ? 1 : 0; button < 3; ++button)
+        if (Input::GetMouseButton(button)) input->QueueMouseButton(button, false, glm::vec2(Input::mousePosition()));
+    }
+  }
+  background_ = background;
+  Device::Current().SetAppPaused(background);
 }
 
 // ---- members ----------------------------------------------------------------------------------------
@@ -243,12 +300,46 @@ Component& ScenarioRunner::Instance(const ScriptLine& l, const MemberRef& m, boo
   return *list[i];
 }
 
-void ScenarioRunner::CallHandler(const ScriptLine& l, const std::string& text) {
+HandlerArg ScenarioRunner::CallArg(const ScriptLine& l, const MemberRef& m, const HandlerInfo& h,
+                                   const std::string* arg) {
+  static const char* const kinds[] = {"", "true or false", "an integer", "a number", "a text"};
+  const char* kind = kinds[static_cast<int>(h.arg)];
+  if (h.arg == ArgKind::None) {
+    if (arg) Bad(l, m.text + " takes no argument, found '" + *arg + "'");
+    return {};
+  }
+  if (!arg) return {};  // without one, the handler gets its type's zero value (0, false, "")
+  try {
+    switch (h.arg) {
+      case ArgKind::Bool: {
+        bool v = false;
+        Codec<bool>::Parse(v, *arg);
+        return v;
+      }
+      case ArgKind::Int: {
+        int v = 0;
+        Codec<int>::Parse(v, *arg);
+        return v;
+      }
+      case ArgKind::Float: {
+        float v = 0;
+        Codec<float>::Parse(v, *arg);
+        return v;
+      }
+      default: return *arg;
+    }
+  } catch (const ValueError&) {
+    Bad(l, m.text + ": '" + *arg + "' is not " + kind);
+  }
+}
+
+void ScenarioRunner::CallHandler(const ScriptLine& l, const std::string& text, const std::string* arg) {
   MemberRef m = ParseMember(l, text, true);
   Component& c = Instance(l, m, true);
   const HandlerInfo* h = c.type().FindHandler(m.member);
   if (!h) Fail(l, c.type().name + " has no handler " + m.member);
-  Guarded(c.type().name, h->name, [&] { h->call(c, HandlerArg{}); });
+  HandlerArg value = CallArg(l, m, *h, arg);
+  Guarded(c.type().name, h->name, [&] { h->call(c, value); });
 }
 
 GameObject& ScenarioRunner::ObjectAt(const ScriptLine& l, const std::string& path) const {
@@ -267,9 +358,9 @@ void ScenarioRunner::WriteReport() const {
   j["frames"] = framesRun_;
   j["digest"] = StateDigestHex(*runtime_);
   nlohmann::json tail = nlohmann::json::array();
-  const auto& lines = LogSink::Get().Lines();
-  std::size_t start = lines.size() > 200 ? lines.size() - 200 : 0;
-  for (std::size_t i = start; i < lines.size(); ++i) tail.push_back(lines[i].text);
+  const LogSink& log = LogSink::Get();
+  std::uint64_t next = log.NextIndex();
+  log.ForEachSince(next > 200 ? next - 200 : 0, [&](const LogLine& l) { tail.push_back(l.text); });
   j["log_tail"] = tail;
   for (const auto& s : runtime_->subsystems()) s->Report(j);
   std::ofstream out(options_.jsonReport);

@@ -52,6 +52,7 @@ class ScenarioRunner {
 
   [[nodiscard]] Runtime& runtime() { return *runtime_; }
   [[nodiscard]] const Content& content() const { return *content_; }
+  [[nodiscard]] const std::shared_ptr<const Content>& contentShared() const { return content_; }
 
   struct Command {
     int minArgs;
@@ -70,13 +71,20 @@ class ScenarioRunner {
   void StepOnce();
   // One frame of dt seconds instead of the fixed frame time (a recording's own frame lengths).
   void StepBy(double dt);
+  // The app in the background: no frame runs and game time stands still; waits pass wall-clock time
+  // only (clock().realtime). Going there releases held input, as a phone does.
+  void SetBackground(bool background);
+  [[nodiscard]] bool background() const { return background_; }
   [[nodiscard]] double frameTime() const { return frameTime_; }
 
   MemberRef ParseMember(const ScriptLine& l, const std::string& text, bool handler) const;
   std::vector<Component*> Instances(const TypeInfo& type, bool activeOnly) const;
   // Handlers go to active, enabled instances; fields prefer those and fall back to inactive ones.
   Component& Instance(const ScriptLine& l, const MemberRef& m, bool activeOnly) const;
-  void CallHandler(const ScriptLine& l, const std::string& text);
+  // `arg`: the handler's one argument as written (a bool, number or text by the handler's type), or
+  // nullptr (the handler then gets 0, false or ""). CallArg checks it (ScriptError naming the line).
+  void CallHandler(const ScriptLine& l, const std::string& text, const std::string* arg = nullptr);
+  static HandlerArg CallArg(const ScriptLine& l, const MemberRef& m, const HandlerInfo& h, const std::string* arg);
   GameObject& ObjectAt(const ScriptLine& l, const std::string& path) const;
   // Index of the first log line of the current "mark" window.
   [[nodiscard]] std::uint64_t logMark() const { return logMark_; }
@@ -109,6 +117,7 @@ class ScenarioRunner {
   double frameTime_ = 1.0 / 60.0;
   std::uint64_t framesRun_ = 0;
   std::uint64_t logMark_ = 0;
+  bool background_ = false;
 };
 
 // Compares two values as numbers when both are numbers, else as text. OP: == != < <= > >=.

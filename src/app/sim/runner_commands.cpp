@@ -71,20 +71,26 @@ void ScenarioRunner::RegisterCommands() {
                       },
                       [this](const ScriptLine& l) {
                         double limit = l.args.size() > 2 ? Seconds(l, l.args[2]) : 30.0;
-                        double start = runtime_->clock().time;
+                        double start = runtime_->clock().realtime;  // in the background no scene loads
                         while (runtime_->sceneName() != l.args[1]) {
-                          if (runtime_->clock().time - start > limit + 1e-9)
+                          if (runtime_->clock().realtime - start > limit + 1e-9)
                             Fail(l, "scene '" + l.args[1] + "' not reached within " + FormatFloat(limit) +
                                         " s (scene is '" + runtime_->sceneName() + "')");
                           StepOnce();
                         }
                       }};
-  c["call"] = {1, 1, [this](const ScriptLine& l) { ParseMember(l, l.args[1], true); },
-               [this](const ScriptLine& l) { CallHandler(l, l.args[1]); }};
+  c["call"] = {1, 2,
+               [this](const ScriptLine& l) {
+                 MemberRef m = ParseMember(l, l.args[1], true);
+                 CallArg(l, m, *m.type->FindHandler(m.member), l.args.size() > 2 ? &l.args[2] : nullptr);
+               },
+               [this](const ScriptLine& l) { CallHandler(l, l.args[1], l.args.size() > 2 ? &l.args[2] : nullptr); }};
   c["hold"] = {3, 3,
                [this](const ScriptLine& l) {
-                 ParseMember(l, l.args[1], true);
-                 ParseMember(l, l.args[2], true);
+                 for (int i : {1, 2}) {
+                   MemberRef m = ParseMember(l, l.args[i], true);
+                   CallArg(l, m, *m.type->FindHandler(m.member), nullptr);
+                 }
                  Seconds(l, l.args[3]);
                },
                [this](const ScriptLine& l) {
@@ -186,7 +192,7 @@ void ScenarioRunner::RegisterCommands() {
                 if (l.args[1] != "background" && l.args[1] != "foreground")
                   Bad(l, "expected background or foreground, found '" + l.args[1] + "'");
               },
-              [](const ScriptLine& l) { Device::Current().SetAppPaused(l.args[1] == "background"); }};
+              [this](const ScriptLine& l) { SetBackground(l.args[1] == "background"); }};
 
   // Commands of the other areas, one line each.
   RegisterUiCommands(*this);

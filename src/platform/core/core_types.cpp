@@ -1,5 +1,6 @@
 #include "platform/core/core_types.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 
 namespace vh {
@@ -13,7 +14,9 @@ void RegisterCoreTypes() {
       .Field("localPosition", &Transform::localPosition)
       .Field("localRotation", &Transform::localRotation)
       .Field("localScale", &Transform::localScale)
-      .Property("position", [](Transform& t) { return t.position(); });
+      .Property("position", [](Transform& t) { return t.position(); })
+      // The object's own active flag, for event lists ("arg": false switches a one-shot prompt off).
+      .HandlerFn<bool>("SetActive", [](Transform& t, bool on) { t.gameObject().SetActive(on); });
   r.Register<RectTransform>("RectTransform")
       .Inherits<Transform>()
       .NotCreatable()

@@ -1,5 +1,6 @@
 #include "platform/core/log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -20,27 +21,67 @@ void LogSink::Write(LogLevel level, std::string_view text) {
     const char* tag = level == LogLevel::Error ? "E" : level == LogLevel::Warning ? "W" : "I";
     fmt::memory_buffer line;  // on the stack for ordinary lines: writing the file allocates nothing
     fmt::format_to(std::back_inserter(line), "{:.3f} {} {}\n", t, tag, text);
-    file_.write(line.data(), static_cast<std::streamsize>(line.size()));
-    file_.flush();
+    if (fileBytes_ > 0 && fileBytes_ + line.size() > fileLimit_) Rotate();
+    if (file_.is_open()) {
+      file_.write(line.data(), static_cast<std::streamsize>(line.size()));
+      file_.flush();
+      fileBytes_ += line.size();
+    }
   }
-  lines_.push_back(LogLine{level, t, std::string(text)});
-  while (lines_.size() > capacity_) {
-    lines_.pop_front();
-    ++first_;
+  if (ring_.size() < capacity_ && held_ == ring_.size()) {
+    ring_.push_back(LogLine{level, t, std::string(text)});
+  } else {
+    LogLine& slot = Slot(next_);
+    slot.level = level;
+    slot.time = t;
+    slot.text.assign(text);  // keeps the slot's storage when the text fits
   }
+  ++next_;
+  held_ = std::min(held_ + 1, ring_.size());
 }
+
+void LogSink::SetCapacity(std::size_t lines) {
+  lines = std::max<std::size_t>(lines, 1);
+  // The newest `lines` held lines, in order, at the front of a new ring that grows from there.
+  std::size_t keep = std::min(held_, lines);
+  std::vector<LogLine> ring;
+  ring.reserve(keep);
+  for (std::uint64_t i = next_ - keep; i < next_; ++i) ring.push_back(std::move(Slot(i)));
+  ring_ = std::move(ring);
+  base_ = next_ - keep;
+  held_ = keep;
+  capacity_ = lines;
+}
+
+void LogSink::SetFileLimit(std::uintmax_t bytes) { fileLimit_ = std::max<std::uintmax_t>(bytes, 4096); }
 
 void LogSink::SetFile(const std::filesystem::path& path) {
   if (file_.is_open()) file_.close();
+  filePath_ = path;
+  fileBytes_ = 0;
   if (path.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   file_.open(path, std::ios::app);
+  auto size = std::filesystem::file_size(path, ec);
+  fileBytes_ = ec ? 0 : size;
+  if (fileBytes_ >= fileLimit_) Rotate();
+}
+
+void LogSink::Rotate() {
+  file_.close();
+  std::error_code ec;
+  std::filesystem::path old = filePath_;
+  old += ".1";
+  std::filesystem::rename(filePath_, old, ec);
+  file_.open(filePath_, std::ios::trunc);
+  fileBytes_ = 0;
 }
 
 void LogSink::Clear() {
-  first_ += lines_.size();
-  lines_.clear();
+  ring_.clear();
+  held_ = 0;
+  base_ = next_;
 }
 
 }  // namespace vh

@@ -147,6 +147,17 @@ class TypeBuilder {
     return *this;
   }
 
+  // The same with one argument (a binding's "arg").
+  template <class A>
+  TypeBuilder& HandlerFn(std::string name, std::function<void(T&, A)> fn) {
+    using V = std::decay_t<A>;
+    t_.handlers.push_back(HandlerInfo{std::move(name), ArgKindOf<V>(),
+                                      [fn = std::move(fn)](Component& c, const HandlerArg& a) {
+                                        fn(static_cast<T&>(c), ArgAs<V>(a));
+                                      }});
+    return *this;
+  }
+
   // For types that only code may add (a transform comes with its object).
   TypeBuilder& NotCreatable() {
     t_.create = nullptr;

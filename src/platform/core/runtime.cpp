@@ -45,6 +45,7 @@ Runtime* Runtime::CurrentOrNull() { return g_current; }
 void Runtime::Step(double dt) {
   if (dt < 0) dt = 0;
   ++clock_.frameCount;
+  clock_.inFrame = true;
   clock_.deltaTime = dt;
   for (std::size_t i = 0; i < subsystems_.size(); ++i) Guarded("a subsystem", [&] { subsystems_[i]->OnFrameBegin(); });
   RunStarts();
@@ -73,6 +74,8 @@ void Runtime::Step(double dt) {
     DoLoadScene(pendingScene_);
   }
   clock_.time += dt;
+  clock_.realtime += dt;
+  clock_.inFrame = false;
 }
 
 void Runtime::RunStarts() {

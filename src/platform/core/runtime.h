@@ -57,6 +57,10 @@ class Runtime {
 
   // ---- frame --------------------------------------------------------------------------------------
   void Step(double dt);
+  // Wall-clock time passing with no frame (the app in the background): only clock().realtime moves.
+  void PassRealTime(double dt) {
+    if (dt > 0) clock_.realtime += dt;
+  }
   [[nodiscard]] const Clock& clock() const { return clock_; }
   [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
   [[nodiscard]] TweenManager& tweens() { return tweens_; }

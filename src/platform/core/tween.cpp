@@ -76,7 +76,9 @@ Tweener TweenManager::Add(Object& target, Kind kind, const glm::vec4& end, float
   s.to = end;
   s.duration = duration < 0 ? 0 : duration;
   s.active = true;
-  s.createdFrame = clock_.frameCount;
+  // A tween counts from the frame it was made in; made between frames (a runner command, before the
+  // first frame), from the next frame, whose time a delayed call made then counts from as well.
+  s.createdFrame = clock_.inFrame ? clock_.frameCount : clock_.frameCount + 1;
   return Tweener(this, TweenId{index, gen});
 }
 

@@ -162,7 +162,31 @@ void AdNetworkHub::SetConfig(AdSimConfig config) {
   outcomes_.SetFallbacks(config_.load, config_.show);
 }
 
-double AdNetworkHub::now() const { return runtime_.clock().time; }
+// Wall-clock time: an ad expires, and a latency runs out, while the app is in the background too.
+void AdNetworkHub::ViewRect(const std::string& position, glm::vec2 size, glm::vec2 canvas, glm::vec2& min) {
+  auto has = [&](const char* w) { return position.find(w) != std::string::npos; };
+  float x = (canvas.x - size.x) * 0.5f, y = (canvas.y - size.y) * 0.5f;
+  if (has("Left")) x = 0.0f;
+  if (has("Right")) x = canvas.x - size.x;
+  if (position.rfind("Top", 0) == 0) y = canvas.y - size.y;
+  if (position.rfind("Bottom", 0) == 0) y = 0.0f;
+  min = {x, y};
+}
+
+glm::vec2 AdNetworkHub::ViewSize(const AdView& view) { return (view.format == "MREC" ? kMrecDp : kBannerDp) * kUnitsPerDp; }
+
+bool AdNetworkHub::CoversPoint(glm::vec2 p, glm::vec2 canvas) const {
+  if (onScreen_) return true;
+  for (const auto& [key, view] : views_) {
+    if (!view.loaded || !view.visible) continue;
+    glm::vec2 size = ViewSize(view), min;
+    ViewRect(view.position, size, canvas, min);
+    if (p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y) return true;
+  }
+  return false;
+}
+
+double AdNetworkHub::now() const { return runtime_.clock().realtime; }
 
 void AdNetworkHub::Post(double delay, std::function<void()> fn, std::string what) {
   queue_.Post(delay, std::move(fn), std::move(what));

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/subsystem.h"
@@ -109,6 +110,16 @@ class AdNetworkHub final : public Subsystem {
     bool loaded = false;
     bool visible = false;
   };
+  // Where views sit: banner and MREC sizes in dp, and canvas units per dp on the 1080-wide canvas.
+  static constexpr glm::vec2 kBannerDp{320.0f, 50.0f};
+  static constexpr glm::vec2 kMrecDp{300.0f, 250.0f};
+  static constexpr float kUnitsPerDp = 3.0f;
+  // A view's rect on the canvas (canvas units, origin bottom-left) by its position name and size.
+  static void ViewRect(const std::string& position, glm::vec2 size, glm::vec2 canvas, glm::vec2& min);
+  [[nodiscard]] static glm::vec2 ViewSize(const AdView& view);
+  // A press at this canvas point lands on an ad, not on the game: the full-screen ad covers
+  // everything, a shown banner or MREC its rect. Every press, the player's and a script's, asks this.
+  [[nodiscard]] bool CoversPoint(glm::vec2 canvasPoint, glm::vec2 canvas) const;
   std::uint64_t AddView(AdView view);
   AdView* View(std::uint64_t key);
   void RemoveView(std::uint64_t key);

@@ -66,6 +66,9 @@ ErrorInfo LoadError(const AdOutcome& o) {
   return ErrorInfo{-1, o.Detail("message", "Unspecified Error"), ""};
 }
 
+// How long a load request may go unanswered before a new load of the same id replaces it.
+constexpr double kJoinedLoadTimeout = 60.0;  // s
+
 struct FullState {
   Kind kind = Kind::Interstitial;
   std::string adUnitId;
@@ -74,6 +77,7 @@ struct FullState {
   bool ready = false;
   bool showing = false;
   double expiresAt = 0.0;  // s of game time
+  double loadStartedAt = 0.0;  // s of game time
   std::uint64_t loadSerial = 0;
   Details details;
   AdInfo info;
@@ -188,7 +192,10 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
     s.kind = kind;
     s.adUnitId = id;
     s.callerWaiting = true;
-    if (s.loading) return;  // joins the load under way
+    // A load of the id already under way is joined, unless it has gone unanswered for as long as a
+    // caller waits (kJoinedLoadTimeout): that request is given up and a new one sent, whose answer
+    // is the only one delivered.
+    if (s.loading && hub.now() - s.loadStartedAt < kJoinedLoadTimeout) return;
     if (s.ready && !s.showing && hub.now() < s.expiresAt) {
       Post(
           0,
@@ -211,6 +218,7 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
     FullState& s = ads[key];
     s.loading = true;
     s.ready = false;
+    s.loadStartedAt = hub.now();
     std::uint64_t mySerial = ++s.loadSerial;
     AdOutcome o = hub.outcomes().NextLoad(s.adUnitId);
     if (o.kind == AdOutcomeKind::NoAnswer) return;  // never answered

@@ -7,14 +7,14 @@
 namespace vh::sim {
 
 void SdkCallbackQueue::Post(double delay, std::function<void()> fn, std::string what) {
-  entries_.push_back(Entry{clock_.time + std::max(0.0, delay), seq_++, clock_.frameCount, std::move(fn), std::move(what)});
+  entries_.push_back(Entry{clock_.realtime + std::max(0.0, delay), seq_++, clock_.frameCount, std::move(fn), std::move(what)});
 }
 
 void SdkCallbackQueue::RunDue() {
   // Take the due ones out first: what they post goes into entries_ and waits for the next frame.
   std::vector<Entry> due;
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->due <= clock_.time + 1e-9 && it->frame < clock_.frameCount) {
+    if (it->due <= clock_.realtime + 1e-9 && it->frame < clock_.frameCount) {
       due.push_back(std::move(*it));
       it = entries_.erase(it);
     } else {

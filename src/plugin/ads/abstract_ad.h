@@ -109,6 +109,8 @@ class AbstractAd : public Component {
   // One load in flight: false (and a debug line) while the last request waits for its answer.
   bool BeginLoad(const std::string& adUnitId);
   [[nodiscard]] std::uint64_t loadSerial() const { return loadSerial_; }
+  // Request `serial` is the one out and has had no answer yet (however long ago it was sent).
+  [[nodiscard]] bool AwaitingAnswer(std::uint64_t serial) const { return loadInFlight_ && serial == loadSerial_; }
   // The answer to request `serial`; false when it is stale (a newer request replaced it).
   bool EndLoad(std::uint64_t serial, std::string outcome);
   // The answer to the request in flight, when the network names it only by ad-unit id.

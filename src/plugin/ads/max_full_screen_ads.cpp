@@ -55,6 +55,7 @@ void MaxFullScreenAd::LoadAd() {
     SubscribeToAdLoadEvents();
     SubscribeToPersistentEvents();
     SdkLoad(CurrAdId);
+    StartCoroutine(WatchForNoAnswer(loadSerial()));
   } else {
     SetLoadingCycleRunning(false);
     Log(Line("No more {0} {1} {2} IDs to try."));
@@ -70,8 +71,26 @@ void MaxFullScreenAd::ShowAd() {
   if (SdkIsReady(CurrAdId)) {
     SetManagerFlag(true);
     NoteShow(CurrAdId);
+    showing_ = true;
     SdkShow(CurrAdId);
+    return;
   }
+  if (AdReady() && !showing_) {
+    // The ad expired and MAX's own reload brought none: the unit has nothing to show. It stops
+    // saying ready and loads again; the manager tries the next tier.
+    Log(Line("{0} {1} {2} ad is not ready yet."));
+    SetAdReady(false);
+    SetLoadingCycleRunning(true);
+    Invoke("LoadAd", nextAdLoadDelay);
+  }
+}
+
+Routine MaxFullScreenAd::WatchForNoAnswer(std::uint64_t serial) {
+  co_await Wait(static_cast<float>(kLoadAnswerTimeout));
+  if (!AwaitingAnswer(serial)) co_return;  // answered, or a newer request is out
+  EndLoad("no answer");
+  Log(Line("Failed to load {0} {1} {2} ad: {3}, Error: {4}", CurrAdId, "no answer"));
+  MoveOnAfterFailure();
 }
 
 bool MaxFullScreenAd::AnswersTheLoad(const std::string& adUnitId) const {
@@ -119,11 +138,13 @@ void MaxFullScreenAd::HandleDisplayed(const std::string& adUnitId) {
 void MaxFullScreenAd::HandleDisplayFailed(const std::string& adUnitId, const ErrorInfo& error) {
   if (!Owns(adUnitId)) return;
   Log(Line("Failed to display {0} {1} {2} ad: {3}, Error: {4}", adUnitId, error.message));
+  showing_ = false;
   MoveOnAfterFailure();
 }
 
 void MaxFullScreenAd::HandleHidden(const std::string& adUnitId) {
   if (!Owns(adUnitId)) return;
+  showing_ = false;
   UnsubscribeFromPersistentEvents();
   SetAdReady(false);
   SetLoadingCycleRunning(true);

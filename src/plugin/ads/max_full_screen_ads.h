@@ -16,6 +16,7 @@
 #include <string>
 
 #include "plugin/ads/abstract_ad.h"
+#include "platform/core/routine.h"
 
 namespace vh::sdk::max {
 struct AdInfo;
@@ -74,6 +75,9 @@ class MaxFullScreenAd : public AbstractAd {
   [[nodiscard]] bool AnswersTheLoad(const std::string& adUnitId) const;
   void SetManagerFlag(bool on) const;
   void MoveOnAfterFailure();
+  bool showing_ = false;  // asked MAX to show; the hide or the display failure has not come yet
+  // A request left unanswered for kLoadAnswerTimeout is that id's load failure.
+  Routine WatchForNoAnswer(std::uint64_t serial);
 
   Traits traits_;
 };

@@ -13,8 +13,13 @@ bool CallShowTier(const TierTable& table, AdPriority tier, std::string_view form
     return false;
   }
   if (ad->AdReady()) {
+    // A unit that said ready but found nothing to show (an expired ad whose reload brought none)
+    // has cleared its flag and reloads; the request goes on to the next tier, as after a failure.
+    const int shows = ad->stats().shows;
     ad->ShowAd();
-    return true;
+    if (ad->stats().shows > shows || ad->AdReady()) return true;
+    log(fmt::format("{} {} Was Ready But Had No Ad To Show.", format, ToString(tier)));
+    return false;
   }
   if (ad->LoadingCycleRunning()) return false;
   log(fmt::format("{} {} Load Called from Show.LoadingCycleRunning Status : {}", format, ToString(tier),

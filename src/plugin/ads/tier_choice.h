@@ -11,7 +11,8 @@ namespace vh::VelmoraPlugin {
 
 using TierTable = std::map<AdPriority, Ref<AbstractAd>>;
 
-// Whether it asked a unit to show (whatever the unit's ShowAd then did). `format` names the table in
+// Whether it asked a ready unit to show (a display failure may still follow). A ready unit whose
+// ShowAd found nothing to show, and so cleared its flag, counts as not asked. `format` names the table in
 // the debug lines ("Splash", "Interstitial", "Rewarded"); `log` writes a debug line.
 bool CallShowTier(const TierTable& table, AdPriority tier, std::string_view format,
                   const std::function<void(std::string_view)>& log);
