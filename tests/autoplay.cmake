@@ -6,8 +6,12 @@ execute_process(COMMAND ${SIM} --autoplay --data-dir ${WORK} RESULT_VARIABLE rc 
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "autoplay exited ${rc}\n${out}\n${err}")
 endif()
-foreach(pattern "Level0 +KissController +won" "Level1 +BoyHangKiss +won +attempts 2 \\(lost once on purpose\\)"
-                "girl 1 bought" ": ok")
+set(patterns "Level1 +BoyHangKiss +won +attempts 2 \\(lost once on purpose\\)" "Date0/KissLevel +EifelTowerKiss +won"
+             "Date0/CarLevel +KissInCar +won" "girl 1 bought" "CurrentLevel 14 .*: ok")
+foreach(level RANGE 14)
+  list(APPEND patterns "Level${level} +[A-Za-z0-9]+ +won")
+endforeach()
+foreach(pattern ${patterns})
   if(NOT out MATCHES "${pattern}")
     message(FATAL_ERROR "the report lacks '${pattern}'\n${out}")
   endif()

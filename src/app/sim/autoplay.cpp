@@ -57,7 +57,6 @@ class Autoplay {
       LevelResult r = PlayLevel();
       bool date = r.root.rfind("Date", 0) == 0;
       results_.push_back(r);
-      if (r.outcome == "not built") break;
       if (r.outcome != "won") {
         code = 1;
         break;

@@ -27,7 +27,7 @@ struct LevelResult {
 };
 
 // Plays and prints the report; returns the exit code: 0 when every level played was won, 1 when a
-// level was lost after its retries or got stuck. A level not built yet ends the run.
+// level was lost after its retries, got stuck or has no controller a bot knows.
 int RunAutoplay(const AutoplayOptions& options);
 
 }  // namespace vh::sim

@@ -22,5 +22,6 @@ void AddMotionFamilyBots(BotTable& bots);
 // Bots that lose a level on purpose (once, before the level is won), for the levels that can be lost.
 void AddFailBots(BotTable& bots);
 void AddWatcherFamilyFailBots(BotTable& bots);
+void AddMotionFamilyFailBots(BotTable& bots);
 
 }  // namespace vh::sim

@@ -69,4 +69,24 @@ void AddMotionFamilyBots(BotTable& bots) {
   };
 }
 
+void AddMotionFamilyFailBots(BotTable& bots) {
+  // The night drive: started and never kissed, so the countdown runs out.
+  bots["CarShaker"] = [](int level) {
+    const std::string r = Root(level);
+    return BuyCarIfNeeded(r) + "tap " + r + "/Canvas/TapToStart\n";
+  };
+  // The paper plane steered down onto the roofs.
+  bots["KissPaper"] = [](int level) {
+    return "mouse move 540 960\nframes 1\ntap " + Root(level) +
+           "/Canvas/TapToStart\nwait 5\nmouse down 540 960\naxis \"Mouse Y\" -1\nwait 0.35\naxis \"Mouse Y\" 0\n"
+           "mouse up 540 960\n";
+  };
+  // The flower walk straight ahead: the passer-by knocks the flower out and the banana peel, with
+  // empty hands, fails.
+  bots["PlayerWalkGettingFlowers"] = [](int level) {
+    return "mouse move 540 300\nframes 1\ntap " + Root(level) + "/Canvas/StartButton\n";
+  };
+  // The date's car is not lost on purpose: a failed date is gone (the retry plays the regular level).
+}
+
 }  // namespace vh::sim

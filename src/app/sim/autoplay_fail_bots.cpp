@@ -10,6 +10,7 @@ void AddFailBots(BotTable& bots) {
     return "wait 4.9834\npress " + button + "\nwait 2.5\nrelease " + button + "\n";
   };
   AddWatcherFamilyFailBots(bots);
+  AddMotionFamilyFailBots(bots);
 }
 
 }  // namespace vh::sim
