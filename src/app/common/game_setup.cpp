@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/common/ad_cover_check.h"
 #include "app/common/ad_debugger.h"
 #include "plugin/ads/ads_report.h"
 #include "plugin/ads/ads_types.h"
@@ -110,6 +111,7 @@ std::unique_ptr<Runtime> CreateGameRuntime(const GameOptions& options, std::shar
   sim::AttachAdNetworkSimulations(*rt);
   VelmoraPlugin::AttachAdsReport(*rt);
   rt->AddSubsystem(std::make_unique<AdDebugReport>(*rt));
+  rt->AddSubsystem(std::make_unique<AdCoverReport>(*rt));
   return rt;
 }
 

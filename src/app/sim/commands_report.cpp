@@ -4,10 +4,13 @@
 //                                    AppLovinMax Interstitial Hi/Priority"; "~1" stands for "/" in a
 //                                    key) of the report --json writes, as it is now, compares with
 //                                    VALUE: numbers as numbers, true/false, null, text
+//   expect-clear-of-ads              no active button, slider or heading lies under a shown banner or
+//                                    MREC (ad_cover_check.h); the failure lists each one with both rects
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app/common/ad_cover_check.h"
 #include "app/sim/commands.h"
 #include "app/sim/runner.h"
 
@@ -20,6 +23,15 @@ std::string AsText(const nlohmann::json& v) { return v.is_string() ? v.get<std::
 
 void RegisterReportCommands(ScenarioRunner& runner) {
   ScenarioRunner* r = &runner;
+  runner.AddCommand("expect-clear-of-ads", {0, 0, nullptr, [r](const ScriptLine& l) {
+                                              std::vector<AdCover> covers = ControlsUnderAds(r->runtime());
+                                              if (covers.empty()) return;
+                                              std::string what = "expect-clear-of-ads:";
+                                              for (const AdCover& c : covers)
+                                                what += "\n  " + c.kind + " " + c.path + " " + ToJson({c})[0]["rect"].dump() +
+                                                        " under " + c.ad + " " + ToJson({c})[0]["ad_rect"].dump();
+                                              r->Fail(l, what);
+                                            }});
   runner.AddCommand(
       "expect-report",
       {3, 3,
