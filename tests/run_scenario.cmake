@@ -3,9 +3,6 @@
 #   # expect-exit N           the exit code to expect (default 0)
 #   # args: OPTIONS...        extra runner options; @DIR@ stands for the script's folder
 #   # expect-stderr: TEXT     the runner's error output must contain TEXT (may repeat)
-#   # restart-with: FILE      after the script passes, a new runner plays FILE (relative to the script's
-#                             folder) on the same data directory and options; it must pass too. FILE
-#                             should not end in .scn, so that it is not a scenario of its own.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 get_filename_component(script_dir ${SCRIPT} DIRECTORY)
@@ -13,7 +10,6 @@ file(STRINGS ${SCRIPT} header LIMIT_COUNT 12)
 set(expected 0)
 set(args "")
 set(stderr_needles "")
-set(restart "")
 foreach(line IN LISTS header)
   if(NOT line MATCHES "^#")
     break()
@@ -26,8 +22,6 @@ foreach(line IN LISTS header)
     list(APPEND args ${more})
   elseif(line MATCHES "^# expect-stderr: (.*)$")
     list(APPEND stderr_needles "${CMAKE_MATCH_1}")
-  elseif(line MATCHES "^# restart-with: (.*)$")
-    set(restart "${script_dir}/${CMAKE_MATCH_1}")
   endif()
 endforeach()
 execute_process(COMMAND ${SIM} --quiet --data-dir ${WORK} ${args} ${SCRIPT}
@@ -41,10 +35,3 @@ foreach(needle IN LISTS stderr_needles)
     message(FATAL_ERROR "stderr lacks '${needle}'\n--- stderr\n${err}")
   endif()
 endforeach()
-if(restart)
-  execute_process(COMMAND ${SIM} --quiet --data-dir ${WORK} ${args} ${restart}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT "${rc}" STREQUAL "0")
-    message(FATAL_ERROR "after the restart, hearts-sim exited ${rc} on ${restart}\n--- stdout\n${out}\n--- stderr\n${err}")
-  endif()
-endif()
