@@ -36,9 +36,9 @@ void VibrationSwitch::Show() {
   if (label) label->text = on_ ? "On" : "Off";
 }
 
-void HapticsSetting::Awake() { Device::Current().SetHapticsEnabled(PlayerPrefs::Get(keys::Vibration) != 0); }
+void HapticsSetting::Apply() { Device::Current().SetHapticsEnabled(PlayerPrefs::Get(keys::Vibration) != 0); }
 
-void StoredVolume::Awake() {
+void StoredVolume::Apply() {
   // The menu reads 0.75 when the music volume was never stored; so does the game.
   if (source) source->volume = PlayerPrefs::Get(keys::Volume, 0.75f) * scale;
 }
@@ -85,7 +85,6 @@ void RegisterMenuPolishTypes() {
       .Property("shown", [](CashLabel& l) { return l.text ? l.text->text : std::string(); });
   r.Register<GirlCardView>("GirlCardView")
       .Field("girl", &GirlCardView::girl)
-      .Field("price", &GirlCardView::price)
       .Field("lock", &GirlCardView::lock)
       .Field("status", &GirlCardView::status)
       .Field("frame", &GirlCardView::frame)

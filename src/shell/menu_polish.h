@@ -35,7 +35,12 @@ class VibrationSwitch : public Component {
 
 class HapticsSetting : public Component {
  public:
-  void Awake() override;
+  // Both: before any Start of the scene pulses, and again once the first frame's store is in.
+  void Awake() override { Apply(); }
+  void Start() override { Apply(); }
+
+ private:
+  static void Apply();
 };
 
 class StoredVolume : public Component {
@@ -43,7 +48,12 @@ class StoredVolume : public Component {
   Ref<AudioSource> source;
   float scale = 1.0f;  // of the stored volume
 
-  void Awake() override;
+  // Before the source starts (put this before the source on its object), and again at Start.
+  void Awake() override { Apply(); }
+  void Start() override { Apply(); }
+
+ private:
+  void Apply();
 };
 
 class CashLabel : public Component {
@@ -61,7 +71,6 @@ class CashLabel : public Component {
 class GirlCardView : public Component {
  public:
   int girl = 0;              // 1..3; 0 for the girl the player starts with
-  int price = 0;             // coins
   Ref<GameObject> lock;      // the card's lock overlay, as the menu shows or hides it
   Ref<Text> status;          // price, "Owned" or "Chosen"
   Ref<Image> frame;          // the card's own image, highlighted while chosen

@@ -82,6 +82,17 @@ void AudioCue::Update() {
   ++plays_;
 }
 
+void FillPercentLabel::Show() {
+  if (!source || !text) return;
+  float f = source->fillAmount();
+  int percent = std::isnan(f) ? 0 : static_cast<int>(std::lround(f * 100.0f));
+  std::string n = std::to_string(percent);
+  std::string out = format;
+  if (auto at = out.find("{}"); at != std::string::npos) out.replace(at, 2, n);
+  else out = n;
+  text->text = out;
+}
+
 float LookWarning::AngleToTarget() const {
   if (!watcher || !target) return -1.0f;
   glm::vec3 f = watcher->forward();
@@ -111,12 +122,19 @@ void LookWarning::Show(float k) {
 
 void LookWarning::Update() {
   float angle = AngleToTarget();
-  // Turning towards the target (the angle shrinks) and near it, but not yet seeing it.
-  bool approaching = angle >= 0.0f && last_ >= 0.0f && angle < last_ - 1e-3f;
-  bool band = angle > insideAngle && angle <= warnAngle;
-  if (!band) warning_ = false;
-  else if (approaching) warning_ = true;
-  else if (angle > last_ + 1e-3f) warning_ = false;  // turning away again
+  if (clock) {
+    // The turn is due: inside the window of the loop, and the target not in sight yet.
+    float t = clock->GetNormalizedTime(0);
+    t = std::isfinite(t) ? t - std::floor(t) : 0.0f;
+    warning_ = t >= warnFrom && t < warnTo && !(angle >= 0.0f && angle <= insideAngle);
+  } else {
+    // Turning towards the target (the angle shrinks) and near it, but not yet seeing it.
+    bool approaching = angle >= 0.0f && last_ >= 0.0f && angle < last_ - 1e-3f;
+    bool band = angle > insideAngle && angle <= warnAngle;
+    if (!band) warning_ = false;
+    else if (approaching) warning_ = true;
+    else if (angle > last_ + 1e-3f) warning_ = false;  // turning away again
+  }
   last_ = angle;
   time_ = warning_ ? time_ + Time::deltaTime() : 0.0f;
   Show(warning_ ? 0.55f + 0.45f * std::cos(time_ * flashRate * 6.2831853f) : 0.0f);
@@ -150,12 +168,19 @@ void RegisterUiPolishTypes() {
       .Field("whenShown", &AudioCue::whenShown)
       .Field("whenParticles", &AudioCue::whenParticles)
       .Property("plays", [](AudioCue& c) { return c.plays(); });
+  r.Register<FillPercentLabel>("FillPercentLabel")
+      .Field("source", &FillPercentLabel::source)
+      .Field("text", &FillPercentLabel::text)
+      .Field("format", &FillPercentLabel::format);
   r.Register<LookWarning>("LookWarning")
       .Field("watcher", &LookWarning::watcher)
       .Field("target", &LookWarning::target)
       .Field("insideAngle", &LookWarning::insideAngle)
       .Field("warnAngle", &LookWarning::warnAngle)
       .Field("flashRate", &LookWarning::flashRate)
+      .Field("clock", &LookWarning::clock)
+      .Field("warnFrom", &LookWarning::warnFrom)
+      .Field("warnTo", &LookWarning::warnTo)
       .Field("image", &LookWarning::image)
       .Field("label", &LookWarning::label)
       .Property("warning", [](LookWarning& w) { return w.warning(); })

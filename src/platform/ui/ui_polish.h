@@ -9,8 +9,11 @@
 // - PulseScale: breathes its scale, and switches its own object off once a control is pressed.
 // - AudioCue: plays a source on an edge: an object coming on, a control going down, a canvas group
 //   fading in, a particle image starting.
-// - LookWarning: flashes an image and its label while a watcher's facing swings towards a target and is
-//   about to reach it (a turning watcher's warning); it reads the two transforms only.
+// - FillPercentLabel: a text that shows an image's fill as a percentage (a progress heart's caption).
+// - LookWarning: flashes an image and its label before a turning watcher faces a target: during a
+//   window of the watcher's looping animation (its clock), or, without one, while its facing swings
+//   towards the target. It reads the transforms and the animator's time only.
+#include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/canvas_group.h"
@@ -91,6 +94,19 @@ class AudioCue : public Component {
   int plays_ = 0;
 };
 
+class FillPercentLabel : public Component {
+ public:
+  Ref<Image> source;
+  Ref<Text> text;
+  std::string format = "{}%";  // {} is the whole percent
+
+  void OnEnable() override { Show(); }
+  void Update() override { Show(); }
+
+ private:
+  void Show();
+};
+
 class LookWarning : public Component {
  public:
   Ref<Transform> watcher;      // its forward axis (on the floor plane) is where it looks
@@ -98,6 +114,9 @@ class LookWarning : public Component {
   float insideAngle = 30.0f;   // degrees off the forward axis at which the watcher sees the target
   float warnAngle = 75.0f;     // degrees: closer than this while turning towards the target warns
   float flashRate = 4.0f;      // flashes a second
+  Ref<Animator> clock;         // optional: the watcher's looping turn animation
+  float warnFrom = 0.0f;       // with a clock: the warning's window, in 0..1 of the clock's loop
+  float warnTo = 0.0f;
   Ref<Image> image;            // the warning shown: its alpha (and the label's) is driven here
   Ref<Text> label;             // optional
 
