@@ -15,6 +15,7 @@
 #include "shell/level_fail_ui.h"
 #include "shell/level_manager.h"
 #include "shell/main_menu_manager.h"
+#include "shell/menu_polish.h"
 #include "shell/objective_ending_events.h"
 #include "shell/objective_manager.h"
 #include "shell/date_intro.h"
@@ -173,6 +174,7 @@ void RegisterShellTypes() {
       .Handler("NoThanks", &SpecialDateIntro::NoThanks);
 
   r.Register<SpecialDateScenario>("SpecialDateScenario");
+  RegisterMenuPolishTypes();
 }
 
 }  // namespace vh

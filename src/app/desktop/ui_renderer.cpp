@@ -25,6 +25,9 @@ constexpr float kHoverTint = 0.88f;
 constexpr float kPressedTint = 0.70f;
 constexpr float kDisabledTint = 0.78f;
 constexpr float kDisabledAlpha = 0.5f;
+// A pressed button squashes about its centre (with everything on it), so a press reads at once.
+constexpr float kPressedScale = 0.93f;
+constexpr float kMaxCornerRadius = 56.0f;  // canvas units
 
 glm::mat3 Translate(glm::vec2 t) {
   glm::mat3 m(1.0f);
@@ -37,6 +40,13 @@ glm::mat3 Rotate(float radians) {
   glm::mat3 m(1.0f);
   m[0] = glm::vec3(c, s, 0.0f);
   m[1] = glm::vec3(-s, c, 0.0f);
+  return m;
+}
+
+glm::mat3 Scale(float k) {
+  glm::mat3 m(1.0f);
+  m[0][0] = k;
+  m[1][1] = k;
   return m;
 }
 
@@ -116,6 +126,12 @@ void UiRenderer::DrawNode(GameObject& go, float alpha, const glm::mat3& parent) 
     glm::vec2 pivot = rect.min + rect.size * rt->pivot;
     m = m * Translate(pivot) * Rotate(angle) * Translate(-pivot);
   }
+  // Buttons only: a slider keeps its track in place under the dragging finger.
+  if (const auto* button = go.GetComponent<Button>();
+      button && button->enabled() && button->pressed() && button->IsInteractable()) {
+    glm::vec2 c = rect.center();
+    m = m * Translate(c) * Scale(kPressedScale) * Translate(-c);
+  }
   glm::vec2 chainScale(1.0f);
   for (const Transform* t = rt; t && dynamic_cast<const RectTransform*>(t); t = t->parent())
     chainScale *= glm::vec2(t->localScale);
@@ -129,7 +145,8 @@ void UiRenderer::DrawNode(GameObject& go, float alpha, const glm::mat3& parent) 
       Quad q = RectQuad(rect, color);
       SpriteShape shape = ShapeOfSprite(image->sprite);
       q.shape = shape.shape;
-      q.radius = shape.cornerFraction * std::min(q.size.x, q.size.y);
+      // Corners in proportion to small controls, capped so that a big panel is not a pill.
+      q.radius = std::min(shape.cornerFraction * std::min(q.size.x, q.size.y), kMaxCornerRadius);
       q.fill = QuadFill{static_cast<int>(image->fillMethod), image->fillOrigin, image->fillAmount(),
                         image->fillClockwise};
       Emit(q, m);

@@ -36,13 +36,16 @@ bool Device::OpenURL(const std::string& url) {
   return opener_ ? opener_->Open(url) : true;
 }
 
-void Device::Vibrate() { ++vibrations_; }
+void Device::Vibrate() {
+  if (haptics_) ++vibrations_;
+}
 
 void Device::Report(nlohmann::json& out) const {
   out["device"] = {{"reachability", static_cast<int>(reachability_)},
                    {"paused", paused_},
                    {"opened_urls", opened_},
-                   {"vibrations", vibrations_}};
+                   {"vibrations", vibrations_},
+                   {"haptics", haptics_}};
 }
 
 }  // namespace vh

@@ -51,9 +51,12 @@ class Device final : public Subsystem {
   void SetKeepScreenOn(bool on) { keepScreenOn_ = on; }
   [[nodiscard]] bool keepScreenOn() const { return keepScreenOn_; }
 
-  // One heavy haptic pulse; the desktop shakes the screen briefly.
+  // One heavy haptic pulse; the desktop shakes the screen briefly. While haptics are off (the
+  // player's setting) a pulse is dropped and not counted.
   void Vibrate();
   [[nodiscard]] int vibrations() const { return vibrations_; }
+  void SetHapticsEnabled(bool on) { haptics_ = on; }
+  [[nodiscard]] bool hapticsEnabled() const { return haptics_; }
 
   void Report(nlohmann::json& out) const override;
 
@@ -63,6 +66,7 @@ class Device final : public Subsystem {
   bool paused_ = false;
   bool keepScreenOn_ = false;
   int vibrations_ = 0;
+  bool haptics_ = true;
   UrlOpener* opener_ = nullptr;
   std::vector<std::string> opened_;
   std::vector<std::pair<void*, PauseListener>> pauseListeners_;

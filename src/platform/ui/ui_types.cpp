@@ -10,6 +10,7 @@
 #include "platform/ui/particle_image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_polish.h"
 
 namespace vh {
 
@@ -59,6 +60,7 @@ void RegisterUiTypes() {
       .Property("isPlaying", [](ParticleImage& p) { return p.isPlaying(); })
       .Handler("Play", &ParticleImage::Play)
       .Handler("Stop", &ParticleImage::Stop);
+  RegisterUiPolishTypes();
 }
 
 }  // namespace vh

@@ -21,6 +21,7 @@ inline constexpr IntKey Girl{"Girl", 0};                    // makes the buy but
 inline constexpr FloatKey Volume{"Volume", 0.0f};           // menu music, 0..1 (the menu reads 0.75 when missing)
 inline constexpr IntKey FirstTime{"FirstTime", 0};          // 1 once the app has been opened before
 inline constexpr IntKey SessionStart{"SessionStart", 0};    // 1 once "Session_Start" was logged
+inline constexpr IntKey Vibration{"Vibration", 1};          // haptics: 1 on, 0 off; written only by the settings switch
 inline constexpr IntKey Car{"Car", 0};                      // 1 once the car is unlocked (both car levels)
 inline constexpr IntKey Mobile{"Mobile", 0};                // 1 once the phone is unlocked
 inline constexpr IntKey Movie{"Movie", 0};                  // movie picked: 1 romantic, 2 thriller

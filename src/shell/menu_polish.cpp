@@ -1,0 +1,98 @@
+#include "shell/menu_polish.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/reflection.h"
+#include "platform/device/device.h"
+#include "platform/store/player_prefs.h"
+#include "plugin/base/store_keys.h"
+
+namespace vh {
+
+void VibrationSwitch::Awake() {
+  on_ = PlayerPrefs::Get(keys::Vibration) != 0;
+  Device::Current().SetHapticsEnabled(on_);
+  Show();
+}
+
+void VibrationSwitch::Update() {
+  // The slider takes the press at the pointer's place; the switch flips on the press wherever it is
+  // and keeps the slider showing its state while held.
+  bool pressed = slider && slider->pressed();
+  if (pressed && !wasPressed_) Toggle();
+  wasPressed_ = pressed;
+  Show();
+}
+
+void VibrationSwitch::Toggle() {
+  on_ = !on_;
+  PlayerPrefs::Set(keys::Vibration, on_ ? 1 : 0);
+  Device::Current().SetHapticsEnabled(on_);
+  Show();
+}
+
+void VibrationSwitch::Show() {
+  if (slider) slider->SetValueWithoutNotify(on_ ? slider->maxValue() : slider->minValue());
+  if (label) label->text = on_ ? "On" : "Off";
+}
+
+void HapticsSetting::Apply() { Device::Current().SetHapticsEnabled(PlayerPrefs::Get(keys::Vibration) != 0); }
+
+void StoredVolume::Apply() {
+  // The menu reads 0.75 when the music volume was never stored; so does the game.
+  if (source) source->volume = PlayerPrefs::Get(keys::Volume, 0.75f) * scale;
+}
+
+void CashLabel::Show() {
+  if (!text) return;
+  try {
+    text->text = fmt::format(fmt::runtime(format), PlayerPrefs::Get(keys::Cash));
+  } catch (const fmt::format_error&) {
+    text->text = std::to_string(PlayerPrefs::Get(keys::Cash));
+  }
+}
+
+bool GirlCardView::owned() const {
+  if (girl <= 0) return true;
+  // As the menu shows it: the most recently bought girl, or a card whose lock is off.
+  return PlayerPrefs::Get(keys::GirlUnlocked) == girl || (lock && !lock->activeSelf());
+}
+
+bool GirlCardView::chosen() const {
+  // The menu stores 1 for the starting girl and 2..4 for the three others; nothing chosen is hers.
+  int g = PlayerPrefs::Get(keys::GirlFriend);
+  return girl <= 0 ? g <= 1 : g == girl + 1;
+}
+
+void GirlCardView::Show() {
+  bool c = chosen();
+  if (status) status->text = c ? "\u2665 Chosen" : owned() ? "Owned" : "Not yet yours";
+  if (frame) frame->color = c ? chosenColor : normalColor;
+}
+
+void RegisterMenuPolishTypes() {
+  auto& r = TypeRegistry::Get();
+  r.Register<VibrationSwitch>("VibrationSwitch")
+      .Field("slider", &VibrationSwitch::slider)
+      .Field("label", &VibrationSwitch::label)
+      .Property("isOn", [](VibrationSwitch& s) { return s.isOn(); })
+      .Handler("Toggle", &VibrationSwitch::Toggle);
+  r.Register<HapticsSetting>("HapticsSetting");
+  r.Register<StoredVolume>("StoredVolume").Field("source", &StoredVolume::source).Field("scale", &StoredVolume::scale);
+  r.Register<CashLabel>("CashLabel")
+      .Field("text", &CashLabel::text)
+      .Field("format", &CashLabel::format)
+      .Property("shown", [](CashLabel& l) { return l.text ? l.text->text : std::string(); });
+  r.Register<GirlCardView>("GirlCardView")
+      .Field("girl", &GirlCardView::girl)
+      .Field("lock", &GirlCardView::lock)
+      .Field("status", &GirlCardView::status)
+      .Field("frame", &GirlCardView::frame)
+      .Field("normalColor", &GirlCardView::normalColor)
+      .Field("chosenColor", &GirlCardView::chosenColor)
+      .Property("owned", [](GirlCardView& v) { return v.owned(); })
+      .Property("chosen", [](GirlCardView& v) { return v.chosen(); })
+      .Property("statusText", [](GirlCardView& v) { return v.status ? v.status->text : std::string(); });
+}
+
+}  // namespace vh
