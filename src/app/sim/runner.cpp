@@ -260,7 +260,12 @@ MemberRef ScenarioRunner::ParseMember(const ScriptLine& l, const std::string& te
   m.text = text;
   std::string cls = text.substr(0, dot);
   m.member = text.substr(dot + 1);
-  if (auto br = cls.find('['); br != std::string::npos) {
+  if (auto at = cls.find('@'); at != std::string::npos) {
+    // Class@PATH.member: the object names the instance, however many others there are.
+    if (at + 1 == cls.size()) Bad(l, "'" + text + "': expected Class@PATH");
+    m.path = cls.substr(at + 1);
+    cls = cls.substr(0, at);
+  } else if (auto br = cls.find('['); br != std::string::npos) {
     if (cls.back() != ']') Bad(l, "'" + text + "': expected Class[i]");
     std::string idx = cls.substr(br + 1, cls.size() - br - 2);
     int i = 0;
@@ -291,6 +296,12 @@ std::vector<Component*> ScenarioRunner::Instances(const TypeInfo& type, bool act
 }
 
 Component& ScenarioRunner::Instance(const ScriptLine& l, const MemberRef& m, bool activeOnly) const {
+  if (m.path) {
+    GameObject& go = ObjectAt(l, *m.path);
+    for (auto& c : go.components())
+      if (c->type().IsA(*m.type) && !c->IsDestroyRequested() && (!activeOnly || c->isActiveAndEnabled())) return *c;
+    Fail(l, m.text + ": no " + std::string(activeOnly ? "active, enabled " : "") + m.type->name + " on " + *m.path);
+  }
   auto list = Instances(*m.type, true);
   if (list.empty() && !activeOnly) list = Instances(*m.type, false);
   std::size_t i = m.index.value_or(0);

@@ -35,6 +35,7 @@ struct RunnerOptions {
 struct MemberRef {
   const TypeInfo* type = nullptr;
   std::optional<int> index;
+  std::optional<std::string> path;  // "Class@PATH": the instance on the object at PATH
   std::string member;
   std::string text;  // as written
 };
