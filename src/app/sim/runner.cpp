@@ -232,7 +232,8 @@ void ScenarioRunner::WriteReport() const {
   j["log_tail"] = tail;
   for (const auto& s : runtime_->subsystems()) s->Report(j);
   std::ofstream out(options_.jsonReport);
-  out << j.dump(2) << "\n";
+  // Stored strings and log lines may hold bytes that are not UTF-8: written as U+FFFD, not refused.
+  out << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   if (!out) std::fprintf(stderr, "hearts-sim: cannot write %s\n", options_.jsonReport.string().c_str());
 }
 

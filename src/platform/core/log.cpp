@@ -22,6 +22,7 @@ void LogSink::Write(LogLevel level, std::string_view text) {
     fmt::format_to(std::back_inserter(line), "{:.3f} {} {}\n", t, tag, text);
     file_.write(line.data(), static_cast<std::streamsize>(line.size()));
     file_.flush();
+    if (!file_) FileFailed("cannot be written");
   }
   lines_.push_back(LogLine{level, t, std::string(text)});
   while (lines_.size() > capacity_) {
@@ -35,7 +36,16 @@ void LogSink::SetFile(const std::filesystem::path& path) {
   if (path.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
+  filePath_ = path;
   file_.open(path, std::ios::app);
+  if (!file_.is_open()) FileFailed("cannot be opened");
+}
+
+void LogSink::FileFailed(const char* what) {
+  // Once, on stderr (the log itself is what failed); the lines go on to memory and the echo.
+  std::fprintf(stderr, "warning: the log file %s %s; further lines are not written to it\n", filePath_.string().c_str(),
+               what);
+  file_.close();
 }
 
 void LogSink::Clear() {

@@ -40,7 +40,8 @@ class LogSink {
 
   void SetEchoToStderr(bool on) { echo_ = on; }
   void SetMinimumEchoLevel(LogLevel level) { echoLevel_ = level; }
-  // Opens (appending) the log file; an empty path closes it.
+  // Opens (appending) the log file; an empty path closes it. A file that cannot be opened or written
+  // is reported once on stderr and closed; the lines go on to memory (and the echo).
   void SetFile(const std::filesystem::path& path);
   void SetClock(const double* seconds) { clock_ = seconds; }
   void SetCapacity(std::size_t lines) { capacity_ = lines; }
@@ -52,7 +53,9 @@ class LogSink {
   std::size_t capacity_ = 200000;
   bool echo_ = true;
   LogLevel echoLevel_ = LogLevel::Info;
+  void FileFailed(const char* what);
   std::ofstream file_;
+  std::filesystem::path filePath_;
   const double* clock_ = nullptr;
 };
 
