@@ -116,6 +116,12 @@ void ScenarioRunner::RunText(const std::string& text, const std::string& name) {
   WriteReport();
 }
 
+void ScenarioRunner::CheckText(const std::string& text, const std::string& name) {
+  auto lines = ParseScriptText(text, name);
+  if (!runtime_) Start();
+  for (const auto& l : lines) CheckLine(l);
+}
+
 void ScenarioRunner::CheckLine(const ScriptLine& l) {
   auto it = commands_.find(l.args[0]);
   if (it == commands_.end()) Bad(l, "unknown command '" + l.args[0] + "'");
