@@ -18,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const fs::path dir = [] {
     vh::LogSink::Get().SetEchoToStderr(false);
     vh::LogSink::Get().SetCapacity(100);
-    std::string tmpl = (fs::temp_directory_path() / "vh-store-fuzz-XXXXXX").string();
+    // In memory where the machine has it: every open and close of a store syncs the file.
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string tmpl = (base / "vh-store-fuzz-XXXXXX").string();
     if (mkdtemp(tmpl.data()) == nullptr) __builtin_trap();
     return fs::path(tmpl);
   }();
