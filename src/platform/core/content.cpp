@@ -312,7 +312,7 @@ void CheckJsonDepth(std::string_view text, const std::string& file) {
         auto [line, col] = LineColumn(text, i);
         throw ContentError(fmt::format("{}:{}:{}: nested more than {} levels deep", file, line, col, kMaxJsonDepth));
       }
-    } else if (c == ']' || c == '}') {
+    } else if ((c == ']' || c == '}') && depth > 0) {
       --depth;
     }
   }
