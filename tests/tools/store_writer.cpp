@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     if (!store.SetInt(prefix + std::to_string(i), static_cast<std::int32_t>(7 * i + 1))) return 3;
     std::printf("%ld\n", i);
     std::fflush(stdout);
-    if (saveEvery > 0 && (i + 1) % saveEvery == 0 && !store.Save()) return 3;
+    if (saveEvery > 0 && (i + 1) % saveEvery == 0 && !store.Save().written) return 3;
   }
   store.Close();
   return 0;

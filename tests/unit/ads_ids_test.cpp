@@ -50,6 +50,22 @@ TEST_F(AdAuthoringTest, AssignIdsReplacesTheListAndOnValidateOnlyFillsAnEmptyOne
   unit.enableThisAd = false;
   unit.OnValidate();
   EXPECT_TRUE(unit.adIds.empty()) << "a disabled unit is not filled";
+
+  // Relative paths are taken from the content folder; none may lead out of it.
+  unit.idsPath = "ids.txt";
+  unit.AssignIds();
+  EXPECT_EQ(unit.adIds.size(), 3u);
+  TempDir outside;
+  outside.Write("ids.txt", kIdFile);
+  for (std::string path : {(outside.path() / "ids.txt").string(), std::string("../") + outside.path().filename().string() + "/ids.txt"}) {
+    SCOPED_TRACE(path);
+    unit.idsPath = path;
+    unit.AssignIds();
+    EXPECT_TRUE(unit.adIds.empty());
+    EXPECT_EQ(Logged("Could not read the ad-unit id file '" + path + "': idsPath '" + path +
+                     "' must stay inside the content folder."),
+              1u);
+  }
 }
 
 struct StampCase {
@@ -144,6 +160,26 @@ TEST(AdIdsTest, ImportFindsTheOneUnitByNameOrPathAndRefusesAmbiguity) {
   EXPECT_EQ(byPath.place, "/objects/1/children/0/components/0");
   EXPECT_EQ(ImportAdIds(content.path(), content.path() / "ids.txt", "HybridAdManager", log).exitCode, 2)
       << "an object without an ad unit is not a target";
+}
+
+TEST(AdIdsTest, ImportNeverReadsOrWritesOutsideTheContentFolder) {
+  RegisterAllTypes();
+  TempDir root;
+  root.Write("outside/Evil.json", kScene);
+  root.Write("content/scenes/Ads.json", R"({ "objects": [] })");
+  root.Write("content/ids.txt", kIdFile);
+  const std::filesystem::path content = root.path() / "content";
+  std::filesystem::create_symlink(root.path() / "outside" / "Evil.json", content / "scenes" / "Linked.json");
+  for (const char* project : {R"({ "scenes": ["Ads", "../../outside/Evil"] })", R"({ "scenes": ["Ads"], "templates": ["../../outside/Evil"] })",
+                              R"({ "scenes": ["Ads", "Linked"] })"}) {
+    SCOPED_TRACE(project);
+    root.Write("content/project.json", project);
+    std::ostringstream log;
+    auto r = ImportAdIds(content, content / "ids.txt", "AppLovinMax_Banner", log);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.message.find("must stay inside the content folder"), std::string::npos) << r.message;
+    EXPECT_EQ(ReadFile((root.path() / "outside/Evil.json").string()), kScene);
+  }
 }
 
 }  // namespace

@@ -6,8 +6,16 @@
 //   - no unit has two load requests waiting for an answer;
 //   - nothing failed inside a callback (a caught exception is logged at error level).
 // A failure prints the seed; rerun one seed by setting kOnlySeed.
+//
+// The long-horizon runs wait minutes to hours between actions, so they cross the 60 s give-up of an
+// unanswered load and the 1 h and 4 h expiries, and then check liveness: once every network fills
+// again, asking for a rewarded ad or an interstitial puts one on screen within a retry cycle, and
+// IsRewardedReady() true means ShowRewarded puts an ad on screen. scripts/soak runs many more seeds
+// of both through VH_AD_CHAOS_SEQUENCES.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 
 #include "plugin/ads/admob_banner_ads.h"
@@ -29,6 +37,12 @@ constexpr int kSequences = 1500;
 constexpr int kActions = 45;      // each advances at most 1 s, so no request reaches the 60 s give-up
 constexpr double kStep = 0.1;     // s a frame
 constexpr int kOnlySeed = -1;
+
+// Sequences to run: `fallback`, or VH_AD_CHAOS_SEQUENCES (scripts/soak) when set.
+int Sequences(int fallback) {
+  const char* v = std::getenv("VH_AD_CHAOS_SEQUENCES");
+  return v != nullptr ? std::max(1, std::atoi(v)) : fallback;
+}
 
 struct Dice {
   std::mt19937 rng;
@@ -73,7 +87,8 @@ TEST(AdPropertyTest, RandomRunsPayEachEarnedRewardAtMostOnceAndNeverDoubleLoad) 
   auto content = LoadGameContent(dir.path());
   const std::vector<const char*> allowedErrors = {"ID's List Is Empty"};
 
-  for (int seed = 0; seed < kSequences; ++seed) {
+  const int sequences = Sequences(kSequences);
+  for (int seed = 0; seed < sequences; ++seed) {
     if (kOnlySeed >= 0 && seed != kOnlySeed) continue;
     SCOPED_TRACE("seed " + std::to_string(seed));
     Dice r(static_cast<unsigned>(seed));
@@ -193,6 +208,151 @@ TEST(AdPropertyTest, RandomRunsPayEachEarnedRewardAtMostOnceAndNeverDoubleLoad) 
     });
     if (::testing::Test::HasFailure()) break;
   }
+}
+
+// Long horizons: the same world, random outcomes and actions, but with waits of up to hours, then
+// every network fills again and the manager must serve.
+void LongHorizonRun(int seed, bool rewarded) {
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  Dice r(static_cast<unsigned>(seed) * 7919u + 17u);
+  TempDir dir;
+  dir.Write("project.json", R"({ "scenes": ["Ads"] })");
+  dir.Write("scenes/Ads.json", R"({ "objects": [] })");
+  dir.Write("settings.json", ReadFile(std::string(VH_CONTENT_DIR) + "/settings.json"));
+  auto content = LoadGameContent(dir.path());
+  Runtime rt(RuntimeConfig{dir.path() / "data", static_cast<std::uint64_t>(seed)}, content);
+  rt.AddSubsystem(std::make_unique<Device>(rt));
+  sim::AttachAdNetworkSimulations(rt);
+  rt.LoadSceneNow("Ads");
+  auto* hub = sim::AdNetworkHub::Find(rt);
+  auto config = hub->config();  // the real expiries: 1 h, and 4 h for app-open ads
+  config.rewardFirst = r.Chance(0.5);
+  hub->SetConfig(config);
+
+  RemoteConfig& rc = RemoteConfig::Instance();
+  rc._isConfigFetched = true;
+  const std::vector<const char*> switches = {"Show_Ads", "Enable_Extra_Ads_Android", "Use_AppOpen_MultiAdUnit",
+                                             "Use_Interstital_MultiAdUnit", "Use_Interstitial_MultiAdUnit",
+                                             "Use_Rewarded_MultiAdUnit"};
+  for (const char* key : switches) SetSwitch(rc, key, r.Chance(0.8));
+
+  GameObject& managerObject = rt.CreateObject("HybridAdManager");
+  auto& m = *managerObject.AddComponent<HybridAdManager>();
+  int n = 0;
+  Add<AdMobAppOpenHi>(rt, m, true, n++, r);
+  Add<AdMobAppOpenLo>(rt, m, true, n++, r);
+  Add<AdmobInterstitialHi>(rt, m, true, n++, r);
+  Add<AdMobInterstitialLo>(rt, m, true, n++, r);
+  Add<AdMobRewardedHi>(rt, m, true, n++, r);
+  Add<AdMobRewardedLo>(rt, m, true, n++, r);
+  Add<MaxAppOpenHi>(rt, m, false, n++, r);
+  Add<MaxAppOpenLo>(rt, m, false, n++, r);
+  Add<MaxInterstitialHi>(rt, m, false, n++, r);
+  Add<MaxInterstitialLo>(rt, m, false, n++, r);
+  Add<MaxRewardedHi>(rt, m, false, n++, r);
+  Add<MaxRewardedLo>(rt, m, false, n++, r);
+  std::shuffle(m.allAds.begin(), m.allAds.end(), r.rng);
+
+  // Chaos: mostly no answer or no fill, so loads give up and cycles run dry.
+  const std::vector<std::string> loads = {"fill", "nofill", "error", "noanswer", "noanswer"};
+  const std::vector<std::string> shows = {"watch", "closeearly", "displayfail"};
+  hub->outcomes().SetFallbacks(sim::ParseAdOutcomes({"noanswer"})[0], sim::ParseAdOutcomes({"displayfail@0.5"})[0]);
+  for (const auto& ad : m.allAds)
+    for (const auto& id : ad->adIds)
+      for (int k = 0; k < 6; ++k) {
+        hub->outcomes().Queue(id, sim::ParseAdOutcomes({r.Pick(loads) + "@" + std::to_string(r.Real(0, 5))})[0]);
+        hub->outcomes().Queue(id, sim::ParseAdOutcomes({r.Pick(shows) + "@" + std::to_string(r.Real(0.5, 30))})[0]);
+      }
+  auto advance = [&](double seconds, double step) {
+    for (double t = 0; t < seconds; t += step) rt.Step(step);
+  };
+  advance(r.Real(0, 10), 0.1);
+  const int actions = r.Int(8, 16);
+  for (int a = 0; a < actions; ++a) {
+    switch (r.Int(0, 6)) {
+      case 0: m.ShowInterstitial(); break;
+      case 1: m.ShowRewarded([] {}); break;
+      case 2: m.ShowSplash(); break;
+      case 3: Device::Current().SetAppPaused(!Device::Current().appPaused()); break;
+      case 4:
+        Device::Current().SetReachability(r.Chance(0.6) ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                        : NetworkReachability::NotReachable);
+        break;
+      case 5: hub->CloseOnScreen(); break;
+      case 6: hub->EarnRewardOnScreen(); break;
+    }
+    // Past the 60 s give-up often, past the 1 h expiry sometimes, past 4 h now and then.
+    const double wait = r.Chance(0.1) ? r.Real(4 * 3600, 5 * 3600) : r.Chance(0.2) ? r.Real(3600, 7200) : r.Real(0, 200);
+    advance(wait, wait > 600 ? 1.0 : 0.1);
+  }
+
+  // The networks fill again: online, in the foreground, every switch on, every load fills.
+  Device::Current().SetAppPaused(false);
+  Device::Current().SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+  for (const char* key : switches) SetSwitch(rc, key, true);
+  hub->outcomes().Clear();
+  hub->outcomes().SetFallbacks(sim::ParseAdOutcomes({"fill@0.5"})[0], sim::ParseAdOutcomes({"watch@1"})[0]);
+  for (int k = 0; k < 20 && hub->OnScreen(); ++k) {
+    hub->CloseOnScreen();
+    advance(1, 0.1);
+  }
+
+  // A tier asked to show serves within its retry cycle (the 60 s give-up, then a fresh load).
+  constexpr double kServeWithin = 150;
+  bool served = false;
+  for (double t = 0; t < kServeWithin && !served; t += 2) {
+    if (rewarded) m.ShowRewarded([] {});
+    else m.ShowInterstitial();
+    advance(0.2, 0.1);
+    served = hub->OnScreen() != nullptr;
+    advance(1.8, 0.1);
+  }
+  if (!served) {  // the state of every unit, for the one who looks into it
+    for (const auto& ad : m.allAds)
+      std::fprintf(stderr, "%s init=%d ready=%d cycle=%d prio=%d awaiting=%d\n", ad->type().name.c_str(), ad->isInit,
+                   ad->AdReady(), ad->LoadingCycleRunning(), ad->Priority,
+                   hub->LoadsAwaitingAnswer(ad->adIds[static_cast<std::size_t>(std::min<int>(ad->Priority, static_cast<int>(ad->adIds.size()) - 1))]));
+  }
+  EXPECT_TRUE(served) << (rewarded ? "no rewarded ad" : "no interstitial") << " on screen " << kServeWithin
+                      << " s after every network fills again";
+  if (!rewarded) return;
+
+  // IsRewardedReady() true means a show puts an ad on screen.
+  for (int k = 0; k < 4; ++k) {
+    for (int w = 0; w < 20 && hub->OnScreen(); ++w) {
+      hub->CloseOnScreen();
+      advance(1, 0.1);
+    }
+    advance(r.Real(0, 3) + (r.Chance(0.3) ? 3700 : 0), 1.0);  // sometimes past the 1 h expiry
+    if (!m.IsRewardedReady()) continue;
+    m.ShowRewarded([] {});
+    advance(0.2, 0.1);
+    EXPECT_NE(hub->OnScreen(), nullptr) << "IsRewardedReady() was true but ShowRewarded put nothing on screen";
+  }
+}
+
+constexpr int kLongSequences = 6;
+
+// Disabled until the plugin's liveness faults are fixed (enable both once they are):
+//  - the stuck MAX tier: a MAX unit keeps LoadingCycleRunning true with no load in flight, so the
+//    manager never asks it to load again (MaxRewardedHi in seed 0);
+//  - an AdMob full-screen unit whose load was never answered keeps LoadingCycleRunning true after
+//    the 60 s give-up, so its tier is never reloaded either (both AdMob interstitial tiers in seed 2
+//    of a run without MAX units);
+//  - the ready rewarded ad that cannot show: IsRewardedReady() is true but ShowRewarded puts
+//    nothing on screen (seed 0 of a run without MAX units).
+TEST(AdPropertyTest, DISABLED_LongHorizonRunsServeAnInterstitialOnceNetworksFillAgain) {
+  LogSink::Get().SetEchoToStderr(false);
+  RegisterAllTypes();
+  const int sequences = Sequences(kLongSequences);
+  for (int seed = 0; seed < sequences && !::testing::Test::HasFailure(); ++seed) LongHorizonRun(seed, false);
+}
+
+TEST(AdPropertyTest, DISABLED_LongHorizonRunsServeARewardedAdOnceNetworksFillAgain) {
+  LogSink::Get().SetEchoToStderr(false);
+  RegisterAllTypes();
+  const int sequences = Sequences(kLongSequences);
+  for (int seed = 0; seed < sequences && !::testing::Test::HasFailure(); ++seed) LongHorizonRun(seed, true);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// A content folder made of some folders of the built-in content (linked, not copied) and one empty
+// A content folder made of copies of some folders of the built-in content and one empty
 // scene, for tests of one kind of asset that should not depend on every scene of the game loading.
 #include <stdlib.h>
 
@@ -24,7 +24,9 @@ class ContentSubset {
     std::filesystem::create_directories(dir_ / "scenes");
     std::ofstream(dir_ / "project.json") << R"({"scenes": ["Empty"]})";
     std::ofstream(dir_ / "scenes" / "Empty.json") << R"({"objects": []})";
-    for (const char* f : folders) std::filesystem::create_directory_symlink(builtIn / f, dir_ / f);
+    // Copied, not linked: the loader refuses links that lead out of the content folder.
+    for (const char* f : folders)
+      std::filesystem::copy(builtIn / f, dir_ / f, std::filesystem::copy_options::recursive);
   }
   ~ContentSubset() {
     std::error_code ec;

@@ -85,6 +85,17 @@ TEST_F(ContentTest, BadFilesAreRefusedWithFileAndPlace) {
       {R"({ "objects": [ { "name": "A", "position": [1E999999, 0, 0] } ] })", "scenes/Main.json: number overflow"},
       {R"({ "objects": [ { "name": "A", "components": [ { "type": "Greeter", "count": 4294967296 } ] } ] })",
        "/objects/0/components/0/count: 4294967296 is out of range"},
+      // a float beyond the float range used to become infinity
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Blinker", "interval": 1e39 } ] } ] })",
+       "/objects/0/components/0/interval: 1e+39 is out of range for a float"},
+      {R"({ "objects": [ { "name": "A", "position": [0, -1e39, 0] } ] })", "/objects/0/position: -1e+39 is out of range"},
+      // an enum kept numbers it does not declare, and truncated large ones to a declared value
+      {R"({ "objects": [ { "name": "A", "rect": {}, "components": [ { "type": "Image", "fillMethod": 99 } ] } ] })",
+       "/objects/0/components/0/fillMethod: 99 is not one of Horizontal (0)"},
+      {R"({ "objects": [ { "name": "A", "rect": {}, "components": [ { "type": "Image", "fillMethod": 4294967297 } ] } ] })",
+       "/objects/0/components/0/fillMethod: 4294967297 is not one of"},
+      {R"({ "objects": [ { "name": "A", "rect": {}, "components": [ { "type": "Image", "fillMethod": "Diagonal" } ] } ] })",
+       "/objects/0/components/0/fillMethod: 'Diagonal' is not one of"},
   };
   for (const Case& c : cases) {
     std::string error = LoadError(c.scene);
@@ -109,6 +120,73 @@ TEST_F(ContentTest, AnIncludeOfItselfIsRefusedNotARecursionCrash) {
   dir.Write("levels/loop.json", R"({ "include": "levels/loop.json" })");
   std::string error = LoadError(R"({ "objects": [ { "include": "levels/loop.json" } ] })");
   EXPECT_NE(error.find("nested too deeply"), std::string::npos) << error;
+}
+
+TEST_F(ContentTest, DeepNestingIsRefusedAtParseTimeWithFileAndPlace) {
+  // Deep enough to overflow the stack when a parsed value is printed or copied.
+  for (const char* open : {"[", "{\"a\":"}) {
+    SCOPED_TRACE(open);
+    std::string deep = "{ \"objects\": [ { \"name\": \"A\", \"tag\": ";
+    std::string close = std::string(open) == "[" ? "]" : "}";
+    for (int i = 0; i < 100000; ++i) deep += open;
+    for (int i = 0; i < 100000; ++i) deep += close;
+    deep += " } ] }";
+    std::string error = LoadError(deep);
+    EXPECT_NE(error.find("scenes/Main.json:1:"), std::string::npos) << error.substr(0, 200);
+    EXPECT_NE(error.find("nested more than 256 levels deep"), std::string::npos) << error.substr(0, 200);
+  }
+  // Up to the limit is fine, and brackets in strings and comments do not count.
+  std::string ok = "{ \"objects\": [], /* [[[[ */ \"name\": \"" + std::string(1000, '[') + "\", \"x\": ";
+  for (int i = 0; i < 250; ++i) ok += "[";
+  for (int i = 0; i < 250; ++i) ok += "]";
+  ok += " }";
+  EXPECT_NO_THROW((void)ParseJsonWithComments(ok, "ok.json"));
+  // Settings and every other file read through the content go through the same parse.
+  dir.Write("scenes/Main.json", R"({ "objects": [] })");
+  dir.Write("settings.json", std::string(300, '[') + std::string(300, ']'));
+  try {
+    Content::Load(dir.path());
+    ADD_FAILURE() << "deep settings loaded";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("settings.json:1:257: nested more than 256"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(ContentTest, MessagesShowOnlyAnExcerptOfAValue) {
+  std::string big = "[";
+  for (int i = 0; i < 100000; ++i) big += (i ? ",1" : "1");
+  big += "]";
+  std::string error = LoadError(R"({ "objects": [ { "name": "A", "tag": )" + big + " } ] }");
+  EXPECT_NE(error.find("/objects/0/tag: expected a string, found [1, 1, 1"), std::string::npos) << error.substr(0, 200);
+  EXPECT_LT(error.size(), 300u);
+  EXPECT_EQ(JsonExcerpt(nlohmann::json::parse(R"({"a": [1, [2]], "b": {"c": 1}})")), R"({"a": [2 item(s)], "b": {1 key(s)}})");
+}
+
+TEST_F(ContentTest, IncludesThatFanOutAreRefusedPastTheObjectBudget) {
+  // Each file includes the next twice: 2^24 objects without a cycle.
+  constexpr int kFiles = 24;
+  for (int i = 0; i < kFiles; ++i) {
+    std::string next = "levels/f" + std::to_string(i + 1) + ".json";
+    dir.Write("levels/f" + std::to_string(i) + ".json",
+              i + 1 == kFiles ? R"({ "name": "Leaf" })"
+                              : R"({ "name": "N", "children": [ { "include": ")" + next + R"(" }, { "include": ")" +
+                                    next + R"(" } ] })");
+  }
+  std::string error = LoadError(R"({ "objects": [ { "include": "levels/f0.json" } ] })");
+  EXPECT_NE(error.find("more than 100000 objects in one scene or template"), std::string::npos) << error;
+}
+
+TEST_F(ContentTest, LinksLeadingOutOfTheContentFolderAreRefused) {
+  test::TempDir outside;
+  outside.Write("secret.json", R"({ "name": "Secret" })");
+  std::filesystem::create_directories(dir.path() / "levels");
+  std::filesystem::create_symlink(outside.path() / "secret.json", dir.path() / "levels" / "link.json");
+  std::string error = LoadError(R"({ "objects": [ { "include": "levels/link.json" } ] })");
+  EXPECT_NE(error.find("must stay inside the content folder"), std::string::npos) << error;
+  // A link that stays inside is followed.
+  dir.Write("levels/real.json", R"({ "name": "Real" })");
+  std::filesystem::create_symlink(dir.path() / "levels" / "real.json", dir.path() / "levels" / "inside.json");
+  EXPECT_EQ(LoadError(R"({ "objects": [ { "include": "levels/inside.json" } ] })"), "");
 }
 
 TEST_F(ContentTest, FieldsReadAndWriteAsText) {

@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -606,7 +608,9 @@ TEST(ProgressStore, TwoProcessesWritingOneFileKeepBothSets) {
 }
 
 TEST(ProgressStore, AcknowledgedWritesSurviveSigkill) {
-  constexpr int kIterations = 100;
+  // scripts/soak runs many more rounds through VH_STORE_KILL_TRIALS.
+  const char* trials = std::getenv("VH_STORE_KILL_TRIALS");
+  const int kIterations = trials != nullptr ? std::max(1, std::atoi(trials)) : 100;
   std::mt19937 rng(0x5eed1234u);
   std::uniform_int_distribution<int> fewAcks(1, 12);
   std::uniform_int_distribution<int> manyAcks(300, 1500);  // past an automatic checkpoint
@@ -651,6 +655,140 @@ TEST(ProgressStore, AcknowledgedWritesSurviveSigkill) {
       ASSERT_EQ(s.GetInt(key), WriterValue(i)) << key;
     }
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damage that quick_check does not see, hand-edited rows, what Save() reports
+
+// Damages the record header of one cell of the key index: quick_check (b-tree structure only)
+// still says ok, integrity_check does not, and writes that search the index meet SQLITE_CORRUPT.
+void DamageKeyIndexCell(const fs::path& db, const std::string& key) {
+  std::int64_t root = 0;
+  std::int64_t pageSize = 0;
+  {
+    RawDb raw(db);
+    root = std::stoll(raw.Text("SELECT rootpage FROM sqlite_master WHERE type = 'index'"));
+    pageSize = std::stoll(raw.Text("PRAGMA page_size"));
+  }
+  std::string bytes = ReadFile(db);
+  const std::size_t page = static_cast<std::size_t>((root - 1) * pageSize);
+  const std::size_t at = bytes.substr(page, static_cast<std::size_t>(pageSize)).find(key);
+  ASSERT_NE(at, std::string::npos) << "key not in the index root page";
+  bytes[page + at - 3] = '\x7f';  // [header size][key's serial type][rowid's serial type] key
+  WriteFile(db, bytes);
+}
+
+TEST(ProgressStore, DamageFoundByAWriteMovesTheFileAsideAndKeepsEveryValue) {
+  enum class Trigger { Write, SaveOfHeldValue };
+  for (Trigger trigger : {Trigger::Write, Trigger::SaveOfHeldValue}) {
+    SCOPED_TRACE(trigger == Trigger::Write ? "a write" : "Save() of a held value");
+    TempDir dir;
+    {
+      ProgressStore s;
+      ASSERT_TRUE(s.Open(dir.path()));
+      for (int i = 0; i < 20; ++i) ASSERT_TRUE(s.SetInt("k" + std::to_string(10 + i), i));
+    }
+    DamageKeyIndexCell(dir.db(), "k15");
+    {
+      RawDb raw(dir.db());
+      ASSERT_EQ(raw.Text("PRAGMA quick_check"), "ok");
+      ASSERT_NE(raw.Text("PRAGMA integrity_check"), "ok");
+    }
+
+    LogCapture log;
+    ProgressStore s;
+    ProgressStoreOptions options;
+    options.busyTimeoutMs = 50;
+    ASSERT_TRUE(s.Open(dir.path(), options));  // the rows still load
+    EXPECT_EQ(s.GetInt("k29"), 19);
+    ASSERT_TRUE(s.SetInt("Hearts", 3));  // a key whose write does not reach the damaged cell
+    if (trigger == Trigger::SaveOfHeldValue) {
+      auto other = std::make_unique<RawDb>(dir.db());
+      ASSERT_EQ(other->Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+      EXPECT_FALSE(s.SetInt("k15", 105));  // busy: held in memory
+      other.reset();
+      EXPECT_TRUE(s.Save());
+    } else {
+      EXPECT_TRUE(s.SetInt("k15", 105));
+    }
+    EXPECT_EQ(s.PendingWrites(), 0u);
+    std::vector<std::string> damaged;
+    for (const std::string& line : log.Lines(LogLevel::Error))
+      if (line.find("database disk image is malformed") != std::string::npos) damaged.push_back(line);
+    ASSERT_EQ(damaged.size(), 1u) << "one line for the damaged file";
+    EXPECT_NE(damaged[0].find((dir.path() / "progress.db.corrupt-1").string()), std::string::npos) << damaged[0];
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(s.SetInt("k" + std::to_string(10 + i), 100 + i));
+    EXPECT_TRUE(fs::exists(dir.path() / "progress.db.corrupt-1"));
+    s.Close();
+
+    ASSERT_TRUE(s.Open(dir.path()));
+    EXPECT_EQ(s.GetInt("Hearts"), 3);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(s.GetInt("k" + std::to_string(10 + i)), 100 + i);
+    s.Close();
+    RawDb fresh(dir.db());
+    EXPECT_EQ(fresh.Text("PRAGMA integrity_check"), "ok");
+    EXPECT_FALSE(fs::exists(dir.path() / "progress.db.corrupt-2"));
+  }
+}
+
+TEST(ProgressStore, HandEditedRowIsSkippedAndTheOtherRowsLoad) {
+  struct Case {
+    const char* name;
+    const char* row;  // values for (key, type, ivalue, fvalue, svalue)
+  };
+  const std::vector<Case> cases{
+      {"unknown type", "('Bad', 7, 1, NULL, NULL)"},
+      {"int beyond 32 bits", "('Bad', 1, 99999999999, NULL, NULL)"},
+      {"int given as text", "('Bad', 1, 'many', NULL, NULL)"},
+      {"float bit pattern beyond 32 bits", "('Bad', 2, 8589934592, NULL, NULL)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    {
+      ProgressStore s;
+      ASSERT_TRUE(s.Open(dir.path()));
+      ASSERT_TRUE(s.SetInt("Hearts", 4));
+    }
+    {
+      RawDb raw(dir.db());
+      ASSERT_EQ(raw.Exec(std::string("PRAGMA ignore_check_constraints=ON; INSERT INTO prefs VALUES") + c.row), SQLITE_OK);
+    }
+    LogCapture log;
+    ProgressStore s;
+    ASSERT_TRUE(s.Open(dir.path()));
+    EXPECT_FALSE(fs::exists(dir.path() / "progress.db.corrupt-1")) << "one bad row discarded the whole store";
+    EXPECT_EQ(s.GetInt("Hearts"), 4);
+    EXPECT_FALSE(s.HasKey("Bad"));
+    EXPECT_TRUE(log.Any(LogLevel::Warning, {"'Bad'"}));
+    EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+    ASSERT_TRUE(s.SetInt("Bad", 5));  // the key is writable again
+    s.Close();
+    ASSERT_TRUE(s.Open(dir.path()));
+    EXPECT_EQ(s.GetInt("Bad"), 5);
+  }
+}
+
+TEST(ProgressStore, SaveReportsAnUnfinishedCheckpoint) {
+  TempDir dir;
+  ProgressStore s;
+  ASSERT_TRUE(s.Open(dir.path()));
+  ASSERT_TRUE(s.SetInt("Hearts", 1));
+  {
+    // Another process reading an old snapshot: the checkpoint cannot copy the frames written since.
+    RawDb reader(dir.db());
+    ASSERT_EQ(reader.Exec("BEGIN"), SQLITE_OK);
+    ASSERT_FALSE(reader.Text("SELECT count(*) FROM prefs").empty());
+    ASSERT_TRUE(s.SetInt("Hearts", 2));
+    const SaveResult busy = s.Save();
+    EXPECT_TRUE(busy.written);
+    EXPECT_FALSE(busy.synced);
+    EXPECT_FALSE(busy);
+    reader.Exec("COMMIT");
+  }
+  const SaveResult done = s.Save();
+  EXPECT_TRUE(done.written);
+  EXPECT_TRUE(done.synced);
 }
 
 }  // namespace

@@ -417,7 +417,7 @@ bool DesktopApp::TakeScreenshot(Runtime& rt, const std::filesystem::path& file, 
     std::filesystem::path jf = file;
     jf += ".json";
     std::ofstream out(jf);
-    out << j.dump(2) << "\n";
+    out << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     if (!out) {
       std::fprintf(stderr, "hearts: cannot write %s\n", jf.string().c_str());
       return false;

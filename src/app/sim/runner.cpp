@@ -171,6 +171,12 @@ void ScenarioRunner::RunText(const std::string& text, const std::string& name) {
   WriteReport();
 }
 
+void ScenarioRunner::CheckText(const std::string& text, const std::string& name) {
+  auto lines = ParseScriptText(text, name);
+  if (!runtime_) Start();
+  for (const auto& l : lines) CheckLine(l);
+}
+
 void ScenarioRunner::CheckLine(const ScriptLine& l) {
   auto it = commands_.find(l.args[0]);
   if (it == commands_.end()) Bad(l, "unknown command '" + l.args[0] + "'");
@@ -375,7 +381,8 @@ void ScenarioRunner::WriteReport() const {
   j["log_tail"] = tail;
   for (const auto& s : runtime_->subsystems()) s->Report(j);
   std::ofstream out(options_.jsonReport);
-  out << j.dump(2) << "\n";
+  // Stored strings and log lines may hold bytes that are not UTF-8: written as U+FFFD, not refused.
+  out << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   if (!out) std::fprintf(stderr, "hearts-sim: cannot write %s\n", options_.jsonReport.string().c_str());
 }
 

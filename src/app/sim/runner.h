@@ -50,6 +50,9 @@ class ScenarioRunner {
   void Run();
   // Runs script text given in code (the demo).
   void RunText(const std::string& text, const std::string& name);
+  // Parses and checks script text as Run() does before it runs anything (the game is started, so
+  // that names resolve); throws ScriptError. For the fuzzer.
+  void CheckText(const std::string& text, const std::string& name);
 
   [[nodiscard]] Runtime& runtime() { return *runtime_; }
   [[nodiscard]] const Content& content() const { return *content_; }

@@ -173,7 +173,9 @@ void ScenarioRunner::RegisterCommands() {
                   } else if (what == "store" || what == "events") {
                     nlohmann::json j;
                     for (const auto& s : runtime_->subsystems()) s->Report(j);
-                    std::cout << (j.contains(what) ? j[what].dump(2) : std::string("{}")) << "\n";
+                    std::cout << (j.contains(what) ? j[what].dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                                                   : std::string("{}"))
+                              << "\n";
                   } else {
                     MemberRef m = ParseMember(l, what, false);
                     Component& comp = Instance(l, m, false);

@@ -23,7 +23,7 @@ class ControllerReader {
   }
 
   void Keys(const nlohmann::json& j, const std::string& place, std::initializer_list<const char*> allowed) const {
-    if (!j.is_object()) Fail(place, "expected a JSON object, found " + j.dump());
+    if (!j.is_object()) Fail(place, "expected a JSON object, found " + JsonExcerpt(j));
     for (auto& [k, v] : j.items()) {
       bool ok = false;
       for (const char* a : allowed) ok = ok || k == a;
@@ -38,7 +38,7 @@ class ControllerReader {
   float Number(const nlohmann::json& j, const char* key, float fallback, const std::string& place) const {
     if (!j.contains(key)) return fallback;
     const auto& v = j[key];
-    if (!v.is_number()) Fail(place + "/" + key, "expected a number, found " + v.dump());
+    if (!v.is_number()) Fail(place + "/" + key, "expected a number, found " + JsonExcerpt(v));
     double d = v.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > 1e30) Fail(place + "/" + key, "expected a finite number of sensible size");
     auto f = static_cast<float>(d);
@@ -47,7 +47,7 @@ class ControllerReader {
 
   bool Bool(const nlohmann::json& j, const char* key, bool fallback, const std::string& place) const {
     if (!j.contains(key)) return fallback;
-    if (!j[key].is_boolean()) Fail(place + "/" + key, "expected true or false, found " + j[key].dump());
+    if (!j[key].is_boolean()) Fail(place + "/" + key, "expected true or false, found " + JsonExcerpt(j[key]));
     return j[key].get<bool>();
   }
 
@@ -56,16 +56,16 @@ class ControllerReader {
       if (required) Fail(place, std::string("\"") + key + "\" is required");
       return {};
     }
-    if (!j[key].is_string()) Fail(place + "/" + key, "expected a string, found " + j[key].dump());
+    if (!j[key].is_string()) Fail(place + "/" + key, "expected a string, found " + JsonExcerpt(j[key]));
     return j[key].get<std::string>();
   }
 
   glm::vec3 Vec3(const nlohmann::json& v, const std::string& place) const {
-    if (!v.is_array() || v.size() != 3) Fail(place, "expected an array of 3 numbers, found " + v.dump());
+    if (!v.is_array() || v.size() != 3) Fail(place, "expected an array of 3 numbers, found " + JsonExcerpt(v));
     glm::vec3 out;
     for (int i = 0; i < 3; ++i) {
       if (!v[i].is_number() || !(std::fabs(v[i].get<double>()) <= 1e30))
-        Fail(place, "expected an array of 3 numbers, found " + v.dump());
+        Fail(place, "expected an array of 3 numbers, found " + JsonExcerpt(v));
       out[i] = static_cast<float>(v[i].get<double>());
     }
     return out;
@@ -168,11 +168,11 @@ class ControllerReader {
   }
 
   int Int(const nlohmann::json& v, const std::string& place) const {
-    if (!v.is_number_integer()) Fail(place, "expected an integer, found " + v.dump());
+    if (!v.is_number_integer()) Fail(place, "expected an integer, found " + JsonExcerpt(v));
     if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
                                : (v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
                                   v.get<std::int64_t>() > std::numeric_limits<int>::max()))
-      Fail(place, "the integer " + v.dump() + " does not fit");
+      Fail(place, "the integer " + JsonExcerpt(v) + " does not fit");
     return static_cast<int>(v.get<std::int64_t>());
   }
 

@@ -61,8 +61,8 @@ std::shared_ptr<const AudioClipTable> AudioClipTable::FromJson(const nlohmann::j
     std::string place = "/clips/" + name;
     if (name.empty()) fail(place, "a clip needs a name");
     if (!c.is_object()) fail(place, "a clip is an object with \"length\" and \"synth\"");
-    if (!c.contains("length") || !c["length"].is_number() || !(c["length"].get<float>() > 0.0f) ||
-        !std::isfinite(c["length"].get<float>()))
+    if (!c.contains("length") || !c["length"].is_number() || !(c["length"].get<double>() > 0.0) ||
+        !(c["length"].get<double>() <= 1e6))
       fail(place + "/length", "a clip needs a \"length\" above 0 s");
     if (!c.contains("synth") || !c["synth"].is_string()) fail(place + "/synth", "a clip needs a \"synth\" kind");
     AudioClipInfo info;

@@ -20,12 +20,41 @@ std::string FormatFloat(double v) {
   return s == "-0" ? "0" : s;
 }
 
+std::string JsonExcerpt(const nlohmann::json& j, std::size_t maxChars) {
+  // Shallow by construction: containers print their size, not their contents, past the first level.
+  std::string out;
+  if (j.is_array() || j.is_object()) {
+    out = j.is_array() ? "[" : "{";
+    std::size_t n = 0;
+    for (auto it = j.begin(); it != j.end() && out.size() < maxChars; ++it, ++n) {
+      if (n) out += ", ";
+      if (j.is_object()) out += nlohmann::json(it.key()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ": ";
+      const auto& v = *it;
+      out += v.is_array()    ? fmt::format("[{} item(s)]", v.size())
+             : v.is_object() ? fmt::format("{{{} key(s)}}", v.size())
+                             : v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    out += j.is_array() ? "]" : "}";
+  } else {
+    out = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+  if (out.size() > maxChars) out = out.substr(0, maxChars) + "...";
+  return out;
+}
+
 double ParseNumber(std::string_view s) {
   double out = 0.0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   if (ec != std::errc() || p != s.data() + s.size() || s.empty())
     throw ValueError(fmt::format("'{}' is not a number", s));
   return out;
+}
+
+float FiniteFloat(const nlohmann::json& j) {
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    throw ContentError(fmt::format("{} is out of range for a float", JsonExcerpt(j)));
+  return static_cast<float>(d);
 }
 
 template <int N>

@@ -58,8 +58,12 @@ std::string ObjectPathOf(const Object* o);
 // Component lookup helpers defined with the game object (avoids a header cycle).
 Component* FindComponentOfType(GameObject& go, const std::type_info& type, bool (*isA)(Component*));
 
+// A value as it appears in a message: at most about maxChars characters, nested containers shown
+// by their size, bad UTF-8 replaced.
+std::string JsonExcerpt(const nlohmann::json& j, std::size_t maxChars = 80);
+
 [[noreturn]] inline void ThrowTypeError(const nlohmann::json& j, std::string_view expected) {
-  throw ContentError(fmt::format("expected {}, found {}", expected, j.dump()));
+  throw ContentError(fmt::format("expected {}, found {}", expected, JsonExcerpt(j)));
 }
 
 template <class T, class = void>
@@ -88,7 +92,7 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
                                        : j.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
                                              (std::is_unsigned_v<T> || j.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<T>::max()));
-    if (!fits) throw ContentError(fmt::format("{} is out of range for this field", j.dump()));
+    if (!fits) throw ContentError(fmt::format("{} is out of range for this field", JsonExcerpt(j)));
     v = j.get<T>();
   }
   static std::string Text(T v) { return std::to_string(v); }
@@ -102,13 +106,19 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
 
 std::string FormatFloat(double v);
 double ParseNumber(std::string_view s);  // throws ValueError
+// A JSON number as a finite float; one beyond the float range (1e39) is a ContentError.
+float FiniteFloat(const nlohmann::json& j);
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static std::string TypeName() { return "float"; }
   static void Load(T& v, const nlohmann::json& j, LoadContext&) {
     if (!j.is_number()) ThrowTypeError(j, "a number");
-    v = j.get<T>();
+    if constexpr (std::is_same_v<T, float>) {
+      v = FiniteFloat(j);
+    } else {
+      v = j.get<T>();
+    }
   }
   static std::string Text(T v) { return FormatFloat(v); }
   static void Parse(T& v, std::string_view s) { v = static_cast<T>(ParseNumber(s)); }
@@ -134,7 +144,7 @@ struct VecCodec {
     if (!j.is_array() || static_cast<int>(j.size()) != N) ThrowTypeError(j, fmt::format("an array of {} numbers", N));
     for (int i = 0; i < N; ++i) {
       if (!j[i].is_number()) ThrowTypeError(j, fmt::format("an array of {} numbers", N));
-      v[i] = j[i].get<float>();
+      v[i] = FiniteFloat(j[i]);
     }
   }
   static std::string Text(const V& v) {
@@ -172,6 +182,11 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static std::string TypeName() { return "enum"; }
   static void Load(E& v, const nlohmann::json& j, LoadContext&) {
     if (j.is_number_integer()) {
+      const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                               : j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                                     j.get<std::int64_t>() <= std::numeric_limits<int>::max();
+      if (!fits || !Declared(static_cast<int>(j.get<std::int64_t>())))
+        throw ContentError(fmt::format("{} is not one of {}", JsonExcerpt(j), NameList()));
       v = static_cast<E>(j.get<int>());
       return;
     }
@@ -197,8 +212,26 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
         return;
       }
     int n = 0;
-    Codec<int>::Parse(n, s);
+    try {
+      Codec<int>::Parse(n, s);
+    } catch (const ValueError&) {
+      throw ValueError(fmt::format("'{}' is not one of {}", s, NameList()));
+    }
+    if (!Declared(n)) throw ValueError(fmt::format("{} is not one of {}", n, NameList()));
     v = static_cast<E>(n);
+  }
+  // An enumeration without a name list accepts any number.
+  static bool Declared(int n) {
+    if (EnumNames<E>::count == 0) return true;
+    for (int i = 0; i < EnumNames<E>::count; ++i)
+      if (EnumNames<E>::names[i].second == n) return true;
+    return false;
+  }
+  static std::string NameList() {
+    std::string out;
+    for (int i = 0; i < EnumNames<E>::count; ++i)
+      out += fmt::format("{}{} ({})", i ? ", " : "", EnumNames<E>::names[i].first, EnumNames<E>::names[i].second);
+    return out.empty() ? "its values" : out;
   }
 };
 

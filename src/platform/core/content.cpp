@@ -1,5 +1,6 @@
 #include "platform/core/content.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -11,9 +12,18 @@ namespace {
 
 const Content* g_loading = nullptr;  // the content being checked, for field loaders that need it
 
+// The work one load may do. Includes that fan out (each file including the next twice) multiply
+// without a cycle, so the objects one scene or template builds are counted; and no content file is
+// read past kMaxFileBytes.
+constexpr std::size_t kMaxObjectsPerBuild = 100000;
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
 std::string ReadFile(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) throw ContentError(path.string() + ": file not found");
+  if (auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxFileBytes)
+    throw ContentError(fmt::format("{}: {} bytes is more than a content file may hold ({} bytes)", path.string(), size,
+                                   kMaxFileBytes));
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
@@ -38,6 +48,26 @@ const std::set<std::string, std::less<>> kRectKeys = {"anchoredPosition", "sizeD
 
 }  // namespace
 
+std::filesystem::path PathInsideContent(const std::filesystem::path& dir, const std::filesystem::path& p,
+                                        const std::string& what) {
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::weakly_canonical(std::filesystem::absolute(dir, ec), ec);
+  if (ec) throw ContentError(fmt::format("{} '{}': the content folder cannot be resolved ({})", what, p.string(), ec.message()));
+  const std::filesystem::path full = std::filesystem::weakly_canonical(p.is_absolute() ? p : dir / p, ec);
+  if (ec) throw ContentError(fmt::format("{} '{}' cannot be resolved ({})", what, p.string(), ec.message()));
+  // Component by component, ignoring the empty one a trailing separator leaves.
+  auto parts = [](const std::filesystem::path& x) {
+    std::vector<std::filesystem::path> out;
+    for (const auto& part : x)
+      if (!part.empty()) out.push_back(part);
+    return out;
+  };
+  const auto b = parts(base), f = parts(full);
+  if (f.size() <= b.size() || !std::equal(b.begin(), b.end(), f.begin()))
+    throw ContentError(fmt::format("{} '{}' must stay inside the content folder", what, p.string()));
+  return full;
+}
+
 // Builds object trees from JSON nodes and resolves references once every object exists.
 class ContentBuilder final : public LoadContext {
  public:
@@ -49,7 +79,9 @@ class ContentBuilder final : public LoadContext {
     file_ = file;
     place_ = place;
     if (depth > 64) Fail("objects are nested too deeply (or an include includes itself)");
-    if (!j.is_object()) Fail("an object must be a JSON object, found " + j.dump());
+    if (++nodes_ > kMaxObjectsPerBuild)
+      Fail(fmt::format("more than {} objects in one scene or template (includes that fan out?)", kMaxObjectsPerBuild));
+    if (!j.is_object()) Fail("an object must be a JSON object, found " + JsonExcerpt(j));
     for (auto& [k, v] : j.items())
       if (!kNodeKeys.count(k)) Fail("unknown key '" + k + "' (expected one of name, active, tag, layer, rect, "
                                     "position, rotation, scale, components, children, include, template)");
@@ -239,11 +271,57 @@ class ContentBuilder final : public LoadContext {
   std::string file_;
   std::string place_;
   std::vector<GameObject*> built_;
+  std::size_t nodes_ = 0;  // objects and includes built so far, against kMaxObjectsPerBuild
   std::vector<GameObject*> roots_;
   std::vector<std::pair<std::string, std::function<void()>>> fixes_;
 };
 
+namespace {
+
+// Line and column (from 1) of a byte offset.
+std::pair<std::size_t, std::size_t> LineColumn(std::string_view text, std::size_t offset) {
+  std::size_t line = 1, col = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return {line, col};
+}
+
+// Refuses nesting deeper than kMaxJsonDepth before the parser builds anything: printing, copying
+// and comparing a parsed value recurse, so a deep document would overflow the stack later. Brackets
+// inside strings and comments do not count; anything else malformed is left to the parser.
+void CheckJsonDepth(std::string_view text, const std::string& file) {
+  int depth = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      while (i < text.size() && text[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      auto end = text.find("*/", i + 2);
+      i = end == std::string_view::npos ? text.size() : end + 1;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) {
+        auto [line, col] = LineColumn(text, i);
+        throw ContentError(fmt::format("{}:{}:{}: nested more than {} levels deep", file, line, col, kMaxJsonDepth));
+      }
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+}
+
+}  // namespace
+
 nlohmann::json ParseJsonWithComments(std::string_view text, const std::string& file) {
+  CheckJsonDepth(text, file);
   try {
     return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
   } catch (const nlohmann::json::out_of_range& e) {
@@ -253,15 +331,7 @@ nlohmann::json ParseJsonWithComments(std::string_view text, const std::string& f
     throw ContentError(fmt::format("{}: {}", file, pos == std::string::npos ? what : what.substr(pos)));
   } catch (const nlohmann::json::parse_error& e) {
     // Turn the byte offset into a line and column.
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
+    auto [line, col] = LineColumn(text, e.byte == 0 ? 0 : e.byte - 1);
     std::string what = e.what();
     auto pos = what.find("syntax error");
     throw ContentError(fmt::format("{}:{}:{}: {}", file, line, col, pos == std::string::npos ? what : what.substr(pos)));
@@ -278,8 +348,11 @@ const Content::File& Content::ParsedFile(const std::filesystem::path& relative) 
     if (m == memory_->end()) throw ContentError(key + ": file not found");
     text = m->second;
   } else {
-    text = ReadFile(dir_ / relative);
+    text = ReadFile(PathInsideContent(dir_, relative, key));
   }
+  if (text.size() > kMaxFileBytes)
+    throw ContentError(fmt::format("{}: {} bytes is more than a content file may hold ({} bytes)", key, text.size(),
+                                   kMaxFileBytes));
   File f{relative, ParseJsonWithComments(text, key)};
   return files_.emplace(key, std::move(f)).first->second;
 }

@@ -64,7 +64,15 @@ class Content {
   const std::map<std::string, std::string>* memory_ = nullptr;  // only while loading from memory
 };
 
-// Parses JSON text with comments; a syntax error names the line and column.
+// `p` (relative to the content folder `dir`, or absolute) as a path inside `dir` once ".." and
+// symbolic links are resolved; throws ContentError("<what> '<p>' must stay inside the content
+// folder") otherwise.
+std::filesystem::path PathInsideContent(const std::filesystem::path& dir, const std::filesystem::path& p,
+                                        const std::string& what);
+
+// Parses JSON text with comments; a syntax error names the line and column. Nesting deeper than
+// kMaxJsonDepth arrays and objects is refused the same way.
+inline constexpr int kMaxJsonDepth = 256;
 nlohmann::json ParseJsonWithComments(std::string_view text, const std::string& fileForMessages);
 
 }  // namespace vh

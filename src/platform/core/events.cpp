@@ -1,5 +1,7 @@
 #include "platform/core/events.h"
 
+#include <limits>
+
 #include "platform/core/guard.h"
 
 namespace vh {
@@ -40,10 +42,14 @@ HandlerArg HandlerArgFromJson(const nlohmann::json& j, ArgKind kind) {
       return j.get<bool>();
     case ArgKind::Int:
       if (!j.is_number_integer()) ThrowTypeError(j, "an integer");
+      if (j.is_number_unsigned() ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                 : j.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                       j.get<std::int64_t>() > std::numeric_limits<int>::max())
+        throw ContentError(fmt::format("{} is out of range for an int", JsonExcerpt(j)));
       return j.get<int>();
     case ArgKind::Float:
       if (!j.is_number()) ThrowTypeError(j, "a number");
-      return j.get<float>();
+      return FiniteFloat(j);
     case ArgKind::String:
       if (!j.is_string()) ThrowTypeError(j, "a string");
       return j.get<std::string>();

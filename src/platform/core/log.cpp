@@ -26,6 +26,7 @@ void LogSink::Write(LogLevel level, std::string_view text) {
       file_.write(line.data(), static_cast<std::streamsize>(line.size()));
       file_.flush();
       fileBytes_ += line.size();
+      if (!file_) FileFailed("cannot be written");
     }
   }
   if (ring_.size() < capacity_ && held_ == ring_.size()) {
@@ -62,7 +63,12 @@ void LogSink::SetFile(const std::filesystem::path& path) {
   if (path.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
+  filePath_ = path;
   file_.open(path, std::ios::app);
+  if (!file_.is_open()) {
+    FileFailed("cannot be opened");
+    return;
+  }
   auto size = std::filesystem::file_size(path, ec);
   fileBytes_ = ec ? 0 : size;
   if (fileBytes_ >= fileLimit_) Rotate();
@@ -76,6 +82,14 @@ void LogSink::Rotate() {
   std::filesystem::rename(filePath_, old, ec);
   file_.open(filePath_, std::ios::trunc);
   fileBytes_ = 0;
+  if (!file_.is_open()) FileFailed("cannot be opened");
+}
+
+void LogSink::FileFailed(const char* what) {
+  // Once, on stderr (the log itself is what failed); the lines go on to memory and the echo.
+  std::fprintf(stderr, "warning: the log file %s %s; further lines are not written to it\n", filePath_.string().c_str(),
+               what);
+  file_.close();
 }
 
 void LogSink::Clear() {

@@ -48,7 +48,8 @@ class LogSink {
 
   void SetEchoToStderr(bool on) { echo_ = on; }
   void SetMinimumEchoLevel(LogLevel level) { echoLevel_ = level; }
-  // Opens (appending) the log file; an empty path closes it.
+  // Opens (appending) the log file; an empty path closes it. A file that cannot be opened or written
+  // is reported once on stderr and closed; the lines go on to memory (and the echo).
   void SetFile(const std::filesystem::path& path);
   void SetClock(const double* seconds) { clock_ = seconds; }
   // Lines kept in memory (at least 1); the oldest go first when it shrinks.
@@ -69,6 +70,7 @@ class LogSink {
   std::size_t capacity_ = kDefaultCapacity;
   bool echo_ = true;
   LogLevel echoLevel_ = LogLevel::Info;
+  void FileFailed(const char* what);
   std::ofstream file_;
   std::filesystem::path filePath_;
   std::uintmax_t fileBytes_ = 0;

@@ -14,19 +14,19 @@ class NoContext final : public LoadContext {
 
 void LoadPropertyValue(MaterialProperties& props, const std::string& name, const nlohmann::json& v) {
   if (v.is_number()) {
-    props.Slot(name, MaterialProperty::Kind::Float).f = v.get<float>();
+    props.Slot(name, MaterialProperty::Kind::Float).f = FiniteFloat(v);
   } else if (v.is_string()) {
     props.Slot(name, MaterialProperty::Kind::Texture).texture = v.get<std::string>();
   } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
     glm::vec4 out(0.0f, 0.0f, 0.0f, 1.0f);
     for (std::size_t i = 0; i < v.size(); ++i) {
-      if (!v[i].is_number()) throw ContentError("'" + name + "': expected an array of 3 or 4 numbers, found " + v.dump());
-      out[static_cast<int>(i)] = v[i].get<float>();
+      if (!v[i].is_number()) throw ContentError("'" + name + "': expected an array of 3 or 4 numbers, found " + JsonExcerpt(v));
+      out[static_cast<int>(i)] = FiniteFloat(v[i]);
     }
     props.Slot(name, MaterialProperty::Kind::Vector).v = out;
   } else {
     throw ContentError("'" + name + "': a property is a number, an array of 3 or 4 numbers or a texture name, found " +
-                       v.dump());
+                       JsonExcerpt(v));
   }
 }
 

@@ -16,19 +16,19 @@ constexpr std::size_t kRecordsPerId = 64;
 }
 
 double Number(const nlohmann::json& j, const std::string& file, const std::string& place, double lo, double hi) {
-  if (!j.is_number()) Bad(file, place, "expected a number, found " + j.dump());
+  if (!j.is_number()) Bad(file, place, "expected a number, found " + JsonExcerpt(j));
   double v = j.get<double>();
   if (!(v >= lo && v <= hi)) Bad(file, place, fmt::format("expected a number from {} to {}", lo, hi));
   return v;
 }
 
 bool Bool(const nlohmann::json& j, const std::string& file, const std::string& place) {
-  if (!j.is_boolean()) Bad(file, place, "expected true or false, found " + j.dump());
+  if (!j.is_boolean()) Bad(file, place, "expected true or false, found " + JsonExcerpt(j));
   return j.get<bool>();
 }
 
 AdOutcome Outcome(const nlohmann::json& j, const std::string& file, const std::string& place, bool load) {
-  if (!j.is_string()) Bad(file, place, "expected an outcome such as \"fill@0.5\", found " + j.dump());
+  if (!j.is_string()) Bad(file, place, "expected an outcome such as \"fill@0.5\", found " + JsonExcerpt(j));
   std::vector<std::string> words;
   std::string text = j.get<std::string>(), w;
   for (char c : text + " ") {

@@ -22,7 +22,7 @@ double LatencySetting(const Content* content, const char* section, double fallba
   const nlohmann::json& v = sec["simulatedLatency"];
   if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 3600)
     throw ContentError(std::string("settings.json: ") + section +
-                       ".simulatedLatency: expected a number of seconds between 0 and 3600, found " + v.dump());
+                       ".simulatedLatency: expected a number of seconds between 0 and 3600, found " + JsonExcerpt(v));
   return v.get<double>();
 }
 

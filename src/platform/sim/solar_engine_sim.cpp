@@ -16,7 +16,7 @@ double Latency(const Content* content) {
   const nlohmann::json& v = s["solarEngine"]["simulatedLatency"];
   if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 3600)
     throw ContentError("settings.json: solarEngine.simulatedLatency: expected a number of seconds between 0 and 3600, found " +
-                       v.dump());
+                       JsonExcerpt(v));
   return v.get<double>();
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 #include "platform/core/log.h"
@@ -115,6 +116,23 @@ bool LooksLikeSqlite(const fs::path& p) {
   return size >= 512 && n == head.size() && std::string_view(head.data(), head.size()) == kMagic;
 }
 
+// Every row of a one-column query (quick_check reports one problem a row).
+int QueryLines(sqlite3* db, const char* sql, std::vector<std::string>& out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  out.clear();
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) out.push_back(ColumnText(stmt, 0));
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A quick_check line about one hand-edited row (a type outside 1..3, a NULL where a value is
+// required): the file itself is sound, and LoadAll skips such rows one by one.
+bool IsRowFault(std::string_view line) {
+  return line.starts_with("CHECK constraint failed in prefs") || line.starts_with("NULL value in prefs.");
+}
+
 int QueryInt(sqlite3* db, const char* sql, std::int64_t& out) {
   std::string text;
   int rc = QueryText(db, sql, text);
@@ -166,7 +184,7 @@ bool ProgressStore::Open(const fs::path& dataDir, const ProgressStoreOptions& op
                        path.string(), why);
       return false;
     }
-    if (!MoveAside(path, why)) return false;
+    if (!MoveAside(path, why, "starting from defaults")) return false;
   }
   return false;
 }
@@ -214,11 +232,12 @@ ProgressStore::OpenResult ProgressStore::OpenFile(const fs::path& path, std::str
   // Everything up to the schema check only reads, so a file that turns out not to be ours is moved
   // aside exactly as it was found. quick_check reads every page: a truncated file or a damaged
   // b-tree shows up here.
-  std::string check;
-  rc = QueryText(db_, "PRAGMA quick_check", check);
+  std::vector<std::string> check;
+  rc = QueryLines(db_, "PRAGMA quick_check", check);
   if (rc != SQLITE_OK) return fail(rc, "quick_check");
-  if (check != "ok") {
-    why = fmt::format("quick_check: {}", check);
+  for (const std::string& line : check) {
+    if (line == "ok" || IsRowFault(line)) continue;
+    why = fmt::format("quick_check: {}", line);
     return OpenResult::NotAStore;
   }
   // One read transaction, so the header fields and the table list come from the same snapshot
@@ -383,21 +402,36 @@ int ProgressStore::LoadAll() {
   int rc = sqlite3_prepare_v2(db_, "SELECT key, type, ivalue, svalue FROM prefs", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) return rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (sqlite3_column_type(stmt, 0) == SQLITE_NULL) {
+      Debug::LogWarningf("ProgressStore: a row without a key; ignoring it");
+      continue;
+    }
     std::string key = ColumnText(stmt, 0);
-    const int type = sqlite3_column_int(stmt, 1);
+    const std::int64_t type = sqlite3_column_int64(stmt, 1);
     const std::int64_t bits = sqlite3_column_int64(stmt, 2);
+    // A hand-edited value that does not fit its type is skipped like a bad type, never truncated.
+    const bool isInteger = sqlite3_column_type(stmt, 2) == SQLITE_INTEGER;
     switch (type) {
       case static_cast<int>(PrefType::Int):
+        if (!isInteger || bits < std::numeric_limits<std::int32_t>::min() || bits > std::numeric_limits<std::int32_t>::max()) {
+          Debug::LogWarningf("ProgressStore: key '{}' holds an int that is not a 32-bit integer; ignoring it", key);
+          break;
+        }
         values_.insert_or_assign(std::move(key), static_cast<std::int32_t>(bits));
         break;
       case static_cast<int>(PrefType::Float):
+        if (!isInteger || bits < 0 || bits > std::numeric_limits<std::uint32_t>::max()) {
+          Debug::LogWarningf("ProgressStore: key '{}' holds a float whose bit pattern is not 32 bits; ignoring it", key);
+          break;
+        }
         values_.insert_or_assign(std::move(key), std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
         break;
       case static_cast<int>(PrefType::String):
         values_.insert_or_assign(std::move(key), ColumnText(stmt, 3));
         break;
       default:
-        // The CHECK constraint keeps this out of files we wrote; a hand-edited row is skipped.
+        // The CHECK constraint keeps this out of files we wrote; a hand-edited row is skipped (and the
+        // open does not count it as a damaged file).
         Debug::LogWarningf("ProgressStore: key '{}' has unknown type {}; ignoring it", key, type);
         break;
     }
@@ -406,7 +440,7 @@ int ProgressStore::LoadAll() {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-bool ProgressStore::MoveAside(const fs::path& path, const std::string& why) {
+bool ProgressStore::MoveAside(const fs::path& path, const std::string& why, const std::string& then) {
   // The first n for which neither the file nor any of its side files exists: nothing is overwritten.
   fs::path dest;
   for (int n = 1;; ++n) {
@@ -428,8 +462,8 @@ bool ProgressStore::MoveAside(const fs::path& path, const std::string& why) {
                      path.string(), why, dest.string(), ec.message());
     return false;
   }
-  Debug::LogErrorf("ProgressStore: {} is not a valid progress store ({}); moved it to {} and starting from defaults",
-                   path.string(), why, dest.string());
+  Debug::LogErrorf("ProgressStore: {} is not a valid progress store ({}); moved it to {} and {}", path.string(), why,
+                   dest.string(), then);
   return true;
 }
 
@@ -482,7 +516,7 @@ bool ProgressStore::SetString(std::string_view key, std::string_view value) { re
 bool ProgressStore::Set(std::string_view key, Value value) {
   // SQLite first, then the cache: the cache never claims more than the file unless the write failed,
   // and then the key is remembered in pending_ for the retry.
-  const bool written = db_ != nullptr && WriteRow(key, value);
+  const int rc = db_ != nullptr ? WriteRow(key, value) : SQLITE_DONE;
   if (auto it = values_.find(key); it != values_.end()) {
     it->second = std::move(value);
   } else {
@@ -490,8 +524,9 @@ bool ProgressStore::Set(std::string_view key, Value value) {
   }
   if (db_ == nullptr) return false;  // memory only: Open already said progress is not kept
   auto p = pending_.find(key);
-  if (!written) {
+  if (rc != SQLITE_DONE) {
     if (p == pending_.end()) pending_.emplace(key);
+    if (IsCorruption(rc)) return RecoverFromCorruption(fmt::format("writing key '{}': {}", key, sqlite3_errstr(rc)));
     return false;
   }
   if (p != pending_.end()) pending_.erase(p);
@@ -499,7 +534,7 @@ bool ProgressStore::Set(std::string_view key, Value value) {
   return true;
 }
 
-bool ProgressStore::WriteRow(std::string_view key, const Value& value) {
+int ProgressStore::WriteRow(std::string_view key, const Value& value) {
   sqlite3_stmt* s = upsert_;
   BindText(s, 1, key);
   sqlite3_bind_int(s, 2, static_cast<int>(TypeOfValue(value)));
@@ -515,10 +550,12 @@ bool ProgressStore::WriteRow(std::string_view key, const Value& value) {
   const int rc = sqlite3_step(s);
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);
-  if (rc == SQLITE_DONE) return true;
-  Debug::LogErrorf("ProgressStore: could not write key '{}' to {} ({}); keeping it in memory, retrying on the next write",
-                   key, path_.empty() ? std::string("memory") : path_.string(), sqlite3_errstr(rc));
-  return false;
+  if (rc == SQLITE_DONE) return rc;
+  // A damaged file is reported once, by RecoverFromCorruption, not once a key.
+  if (!IsCorruption(rc))
+    Debug::LogErrorf("ProgressStore: could not write key '{}' to {} ({}); keeping it in memory, retrying on the next write",
+                     key, path_.empty() ? std::string("memory") : path_.string(), sqlite3_errstr(rc));
+  return rc;
 }
 
 bool ProgressStore::FlushPending() {
@@ -530,55 +567,108 @@ bool ProgressStore::FlushPending() {
   };
   int rc = step(begin_);
   if (rc != SQLITE_DONE) {
+    if (IsCorruption(rc)) return RecoverFromCorruption(fmt::format("writing held values: {}", sqlite3_errstr(rc)));
     Debug::LogErrorf("ProgressStore: cannot write {} held value(s) ({})", pending_.size(), sqlite3_errstr(rc));
     return false;
   }
-  bool ok = true;
+  // Each key on its own: one key that cannot be written does not hold back the others.
+  std::vector<std::string> written;
   for (const std::string& key : pending_) {
     auto it = values_.find(key);
-    if (it != values_.end() && !WriteRow(key, it->second)) {
-      ok = false;
-      break;
+    if (it == values_.end()) {
+      written.push_back(key);
+      continue;
     }
+    rc = WriteRow(key, it->second);
+    if (rc == SQLITE_DONE) {
+      written.push_back(key);
+      continue;
+    }
+    if (IsCorruption(rc)) {
+      if (sqlite3_get_autocommit(db_) == 0) step(rollback_);
+      return RecoverFromCorruption(fmt::format("writing key '{}': {}", key, sqlite3_errstr(rc)));
+    }
+    if (sqlite3_get_autocommit(db_) != 0) return false;  // the error ended the transaction: nothing written
   }
-  if (ok && (rc = step(commit_)) != SQLITE_DONE) {
-    Debug::LogErrorf("ProgressStore: cannot commit {} held value(s) ({})", pending_.size(), sqlite3_errstr(rc));
-    ok = false;
-  }
-  if (!ok) {
+  if ((rc = step(commit_)) != SQLITE_DONE) {
     if (sqlite3_get_autocommit(db_) == 0) step(rollback_);
+    if (IsCorruption(rc)) return RecoverFromCorruption(fmt::format("committing held values: {}", sqlite3_errstr(rc)));
+    Debug::LogErrorf("ProgressStore: cannot commit {} held value(s) ({})", pending_.size(), sqlite3_errstr(rc));
     return false;
   }
-  Debug::Logf("ProgressStore: wrote {} value(s) held since an earlier failed write", pending_.size());
-  pending_.clear();
-  return true;
+  for (const std::string& key : written) pending_.erase(key);
+  if (!written.empty())
+    Debug::Logf("ProgressStore: wrote {} value(s) held since an earlier failed write", written.size());
+  return pending_.empty();
 }
 
-bool ProgressStore::Save() {
-  if (db_ == nullptr) return false;
-  const bool flushed = FlushPending();
+bool ProgressStore::RecoverFromCorruption(const std::string& why) {
+  if (recovering_ || path_.empty()) return false;  // in memory, or the fresh file is damaged too
+  recovering_ = true;
+  Map held = std::move(values_);
+  CloseRejected();
+  const std::size_t count = held.size();
+  bool ok = MoveAside(path_, why, fmt::format("writing the {} value(s) held in memory to a new file", count));
+  std::string openWhy;
+  if (ok && OpenFile(path_, openWhy) != OpenResult::Ok) {
+    CloseRejected();
+    Debug::LogErrorf("ProgressStore: cannot create a new {} ({}); progress will not be kept this session",
+                     path_.string(), openWhy);
+    ok = false;
+  }
+  values_ = std::move(held);
+  pending_.clear();
+  if (ok) {
+    for (const auto& [key, value] : values_) pending_.insert(key);
+    ok = FlushPending();
+  } else {
+    path_.clear();  // memory only from here on, as if the open had failed
+  }
+  recovering_ = false;
+  return ok;
+}
+
+SaveResult ProgressStore::Save() {
+  if (db_ == nullptr) return {};
+  SaveResult result;
+  result.written = FlushPending();
+  if (db_ == nullptr) return result;  // the file was found damaged and no new one could be made
   int walFrames = 0;
   int checkpointed = 0;
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &checkpointed);
+  if (IsCorruption(rc)) {
+    result.written = RecoverFromCorruption(fmt::format("checkpoint: {}", sqlite3_errstr(rc))) && result.written;
+    return result;
+  }
   if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
     Debug::LogWarningf("ProgressStore: checkpoint of {} failed ({})", path_.string(), sqlite3_errstr(rc));
   }
-  return flushed;
+  // The checkpoint syncs the WAL before it copies frames; frames it could not copy (another process
+  // reading an older snapshot, or busy) may not be synced yet. An in-memory store has no WAL (-1).
+  result.synced = rc == SQLITE_OK && (walFrames < 0 || checkpointed == walFrames);
+  return result;
 }
 
 bool ProgressStore::DeleteKey(std::string_view key) {
+  auto forget = [&] {
+    if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    if (auto it = pending_.find(key); it != pending_.end()) pending_.erase(it);
+  };
   if (db_ != nullptr) {
     BindText(delete_, 1, key);
     const int rc = sqlite3_step(delete_);
     sqlite3_reset(delete_);
     sqlite3_clear_bindings(delete_);
+    if (IsCorruption(rc)) {
+      forget();
+      return RecoverFromCorruption(fmt::format("deleting key '{}': {}", key, sqlite3_errstr(rc)));
+    }
     if (rc != SQLITE_DONE) {
       Debug::LogErrorf("ProgressStore: could not delete key '{}' ({})", key, sqlite3_errstr(rc));
       return false;
     }
   }
-  if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
-  if (auto it = pending_.find(key); it != pending_.end()) pending_.erase(it);
+  forget();
   return db_ != nullptr;
 }
 
@@ -586,6 +676,11 @@ bool ProgressStore::DeleteAll() {
   if (db_ != nullptr) {
     const int rc = sqlite3_step(deleteAll_);
     sqlite3_reset(deleteAll_);
+    if (IsCorruption(rc)) {
+      values_.clear();
+      pending_.clear();
+      return RecoverFromCorruption(fmt::format("deleting all keys: {}", sqlite3_errstr(rc)));
+    }
     if (rc != SQLITE_DONE) {
       Debug::LogErrorf("ProgressStore: could not delete all keys ({})", sqlite3_errstr(rc));
       return false;

@@ -48,6 +48,15 @@ enum class StoreDurability : std::uint8_t {
   PowerLoss,
 };
 
+// What Save() achieved: `written` when no value is left unwritten; `synced` when the checkpoint
+// copied the whole write-ahead log into the main file (so it has been fsynced). Tests as true only
+// when both hold.
+struct SaveResult {
+  bool written = false;
+  bool synced = false;
+  explicit operator bool() const { return written && synced; }
+};
+
 struct ProgressStoreOptions {
   int busyTimeoutMs = 2000;  // how long a write waits for another process holding the file
   StoreDurability durability = StoreDurability::ProcessKill;
@@ -65,7 +74,10 @@ class ProgressStore {
   ProgressStore& operator=(const ProgressStore&) = delete;
 
   // Opens (creating if needed) dataDir/progress.db and loads it. A file that is not a valid store is
-  // moved aside to progress.db.corrupt-<n> and the store starts empty. Returns false when no file
+  // moved aside to progress.db.corrupt-<n> and the store starts empty. A row that does not fit the
+  // format (a type other than 1..3, an int beyond 32 bits) is skipped with a warning; the other rows
+  // load. Damage that shows only later (a write reports SQLITE_CORRUPT) moves the file aside then,
+  // with one error line, and the values held in memory are written to a fresh file. Returns false when no file
   // could be used at all: the store then keeps values in memory only, for this session.
   bool Open(const std::filesystem::path& dataDir, const ProgressStoreOptions& options = {});
   // A store in an SQLite in-memory database: same code paths, nothing on disk.
@@ -97,8 +109,8 @@ class ProgressStore {
   bool SetString(std::string_view key, std::string_view value);
 
   // Writes any values whose write failed earlier, then checkpoints the WAL into the main file
-  // (PASSIVE: never waits for another process). Returns false if something is still unwritten.
-  bool Save();
+  // (PASSIVE: never waits for another process). Reports both: see SaveResult.
+  SaveResult Save();
 
   // For tools and tests; the game never deletes keys.
   bool DeleteKey(std::string_view key);
@@ -123,12 +135,13 @@ class ProgressStore {
   int LoadAll();
   bool Prepare(std::string& why);
   void FinalizeAll();
-  bool MoveAside(const std::filesystem::path& path, const std::string& why);
+  bool MoveAside(const std::filesystem::path& path, const std::string& why, const std::string& then);
+  bool RecoverFromCorruption(const std::string& why);
 
   template <class T>
   const T* Find(std::string_view key, PrefType wanted) const;
   bool Set(std::string_view key, Value value);
-  bool WriteRow(std::string_view key, const Value& value);
+  int WriteRow(std::string_view key, const Value& value);  // an SQLite result code, SQLITE_DONE when written
   bool FlushPending();
 
   sqlite3* db_ = nullptr;
@@ -142,6 +155,7 @@ class ProgressStore {
   ProgressStoreOptions options_;
   Map values_;
   std::unordered_set<std::string, KeyHash, std::equal_to<>> pending_;
+  bool recovering_ = false;
 };
 
 }  // namespace vh

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "plugin/ads/ad_id_list.h"
+#include "platform/core/content.h"
 #include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
 
@@ -98,7 +99,17 @@ void AbstractAd::OnValidate() {
 
 void AbstractAd::AssignIds() {
   adIds.clear();
-  std::ifstream in(idsPath, std::ios::binary);
+  // Read from the content folder only: a relative path is taken from it, an absolute one must lie in it.
+  const Content* content = Content::Current();
+  std::filesystem::path file;
+  try {
+    if (content == nullptr) throw ContentError("no content folder is loaded");
+    file = PathInsideContent(content->dir(), idsPath, "idsPath");
+  } catch (const ContentError& e) {
+    Debug::LogErrorf("Could not read the ad-unit id file '{}': {}.", idsPath, e.what());
+    return;
+  }
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     Debug::LogErrorf("Could not read the ad-unit id file '{}'.", idsPath);
     return;

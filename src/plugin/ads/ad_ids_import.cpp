@@ -292,7 +292,8 @@ ImportIdsResult ImportAdIds(const std::filesystem::path& contentDir, const std::
   std::vector<std::string> files;
   std::set<std::string> seen, sceneFiles;
   try {
-    nlohmann::json project = ParseJsonWithComments(ReadText(contentDir / "project.json"), "project.json");
+    nlohmann::json project =
+        ParseJsonWithComments(ReadText(PathInsideContent(contentDir, "project.json", "file")), "project.json");
     for (const auto& s : project.value("scenes", nlohmann::json::array()))
       if (s.is_string()) {
         files.push_back("scenes/" + s.get<std::string>() + ".json");
@@ -310,7 +311,8 @@ ImportIdsResult ImportAdIds(const std::filesystem::path& contentDir, const std::
     if (!seen.insert(file).second) continue;
     std::set<std::string> includes;
     try {
-      Node root = Scanner(ReadText(contentDir / file)).Document();
+      // Scene and template names and includes come from the content itself: none may leave the folder.
+      Node root = Scanner(ReadText(PathInsideContent(contentDir, file, "file"))).Document();
       const Node* objects = root.Member("objects");
       if (sceneFiles.count(file) && objects && objects->kind == Node::Kind::Array)
         for (std::size_t k = 0; k < objects->elements.size(); ++k)
@@ -338,8 +340,9 @@ ImportIdsResult ImportAdIds(const std::filesystem::path& contentDir, const std::
   }
 
   const Candidate& unit = matches.front();
-  std::filesystem::path target = contentDir / unit.file;
+  std::filesystem::path target;
   try {
+    target = PathInsideContent(contentDir, unit.file, "file");
     std::string edited = ReplaceAdIdsInText(ReadText(target), unit.pointer, ids);
     std::filesystem::path temp = target;
     temp += ".import-ids.tmp";
