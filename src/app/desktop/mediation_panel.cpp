@@ -25,7 +25,7 @@ std::string Text(const nlohmann::json& v) {
     std::snprintf(buf, sizeof buf, "%.2f", v.get<double>());
     return buf;
   }
-  return v.dump();
+  return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 VelmoraPlugin::AbstractAd* UnitNamed(Runtime& rt, const std::string& classification) {

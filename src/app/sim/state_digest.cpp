@@ -67,7 +67,7 @@ std::uint64_t StateDigest(Runtime& runtime) {
   // The store as the report writes it: keys in order, each value under its own type.
   nlohmann::json report;
   for (const auto& s : runtime.subsystems()) s->Report(report);
-  if (report.contains("store")) h.Text(report["store"].dump());
+  if (report.contains("store")) h.Text(report["store"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   h.Text(runtime.sceneName());
   runtime.ForEachObject([&](GameObject& go) {
     if (go.activeInHierarchy() && runtime.IsLive(go)) HashObject(h, go);

@@ -53,7 +53,7 @@ std::filesystem::path PathInsideContent(const std::filesystem::path& dir, const 
   std::error_code ec;
   const std::filesystem::path base = std::filesystem::weakly_canonical(std::filesystem::absolute(dir, ec), ec);
   if (ec) throw ContentError(fmt::format("{} '{}': the content folder cannot be resolved ({})", what, p.string(), ec.message()));
-  const std::filesystem::path full = std::filesystem::weakly_canonical(p.is_absolute() ? p : dir / p, ec);
+  const std::filesystem::path full = std::filesystem::weakly_canonical(std::filesystem::absolute(p.is_absolute() ? p : dir / p, ec), ec);
   if (ec) throw ContentError(fmt::format("{} '{}' cannot be resolved ({})", what, p.string(), ec.message()));
   // Component by component, ignoring the empty one a trailing separator leaves.
   auto parts = [](const std::filesystem::path& x) {
@@ -65,7 +65,8 @@ std::filesystem::path PathInsideContent(const std::filesystem::path& dir, const 
   const auto b = parts(base), f = parts(full);
   if (f.size() <= b.size() || !std::equal(b.begin(), b.end(), f.begin()))
     throw ContentError(fmt::format("{} '{}' must stay inside the content folder", what, p.string()));
-  return full;
+  // Checked through its real location; named as the folder names it, so messages stay readable.
+  return p.is_absolute() ? full : (dir / p).lexically_normal();
 }
 
 // Builds object trees from JSON nodes and resolves references once every object exists.
