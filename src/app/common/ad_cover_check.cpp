@@ -61,8 +61,26 @@ std::vector<AdCover> ControlsUnderAds(Runtime& rt) {
     ads.emplace_back(view.network + " " + view.format + " " + view.adUnitId, r);
   }
   if (ads.empty()) return out;
+  // A panel over the whole canvas that takes the pointer (a result screen) leaves only its own
+  // controls within reach: what lies behind it is neither seen nor worked.
+  std::vector<const GameObject*> modals;
   rt.ForEachObject([&](GameObject& go) {
     if (!go.activeInHierarchy() || !rt.IsLive(go)) return;
+    auto* group = go.GetComponent<CanvasGroup>();
+    auto* rect = dynamic_cast<RectTransform*>(&go.transform());
+    if (group && rect && group->isActiveAndEnabled() && group->alpha() > 0.0f && group->blocksRaycasts &&
+        FullScreen(rect->WorldRect(), canvas))
+      modals.push_back(&go);
+  });
+  auto insideModal = [&](GameObject& go) {
+    for (Transform* t = &go.transform(); t; t = t->parent())
+      for (const GameObject* m : modals)
+        if (&t->gameObject() == m) return true;
+    return false;
+  };
+  rt.ForEachObject([&](GameObject& go) {
+    if (!go.activeInHierarchy() || !rt.IsLive(go)) return;
+    if (!modals.empty() && !insideModal(go)) return;
     auto* rect = dynamic_cast<RectTransform*>(&go.transform());
     if (!rect) return;
     const char* kind = KindOf(go);

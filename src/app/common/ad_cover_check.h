@@ -2,8 +2,9 @@
 // The controls and headings a shown ad lies over: every active, workable button and slider, and
 // every heading (an active text of kHeadingFontSize or more), whose rect on the canvas intersects
 // the rect of a banner or MREC on screen. What a canvas group fades out (alpha 0) is not looked at,
-// nor a control under a group that lets the pointer through; a tap area over the whole canvas stays
-// within reach around any ad. A player cannot reach a control under an ad, and the networks forbid
+// nor a control under a group that lets the pointer through; while a panel over the whole canvas
+// takes the pointer (a result screen), only what is on it counts; a tap area over the whole canvas
+// stays within reach around any ad. A player cannot reach a control under an ad, and the networks forbid
 // ads over what the game needs read or touched, so a layout is right when this list is empty.
 // Rects are in canvas units (origin bottom-left, the 1080x1920 canvas); an ad's rect follows from
 // its view's position name and its format's size (AdNetworkHub::ViewRect, ViewSize).
