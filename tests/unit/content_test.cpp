@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "plugin/base/singelton.h"
-#include "app/common/example_components.h"
+#include "app/examples/example_components.h"
 #include "app/common/game_setup.h"
 #include "platform/core/content.h"
 #include "../support/test_content.h"
@@ -15,6 +15,7 @@ class ContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterAllTypes();
+    RegisterExampleTypes();
     LogSink::Get().SetEchoToStderr(false);
     dir.Write("project.json", R"({ "scenes": ["Main"], "layers": { "UI": 5, "Floor": 8 } })");
   }

@@ -25,7 +25,7 @@ std::vector<AdOutcome> Outcomes(const ScriptLine& l, std::size_t from) {
   std::vector<std::string> words(l.args.begin() + static_cast<std::ptrdiff_t>(from), l.args.end());
   try {
     return ParseAdOutcomes(words);
-  } catch (const std::invalid_argument& e) {
+  } catch (const AdOutcomeError& e) {
     ScenarioRunner::Bad(l, e.what());
   }
 }

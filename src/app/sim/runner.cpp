@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/common/game_setup.h"
+#include "app/examples/example_components.h"
 #include "platform/core/codec.h"
 #include "platform/core/guard.h"
 
@@ -70,6 +71,7 @@ ScenarioRunner::~ScenarioRunner() {
 
 void ScenarioRunner::Start() {
   std::filesystem::path contentDir = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
+  RegisterExampleTypes();  // the test content's own components (tests/content/examples)
   try {
     content_ = LoadGameContent(contentDir);
   } catch (const ContentError& e) {

@@ -1,5 +1,7 @@
 #include "platform/core/events.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/guard.h"
 
 namespace vh {

@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/codec.h"
 #include "platform/core/game_object.h"
@@ -53,6 +53,9 @@ class TypeInfo {
   [[nodiscard]] bool IsA(const TypeInfo& other) const;
   // Every field, base types first.
   void ForEachField(const std::function<void(const FieldInfo&)>& f) const;
+  // Adds a field or handler, or replaces the one of the same name where it stands.
+  void PutField(FieldInfo f);
+  void PutHandler(HandlerInfo h);
 
   std::vector<FieldInfo> fields;
   std::vector<HandlerInfo> handlers;
@@ -108,7 +111,7 @@ class TypeBuilder {
     };
     f.text = [access](Component& c) { return Codec<V>::Text(access(static_cast<T&>(c))); };
     f.parse = [access](Component& c, std::string_view s) { Codec<V>::Parse(access(static_cast<T&>(c)), s); };
-    t_.fields.push_back(std::move(f));
+    t_.PutField(std::move(f));
     return *this;
   }
   // A read-only value (shown by the runner and the debug overlay, not settable).
@@ -123,26 +126,26 @@ class TypeBuilder {
     };
     f.text = [get](Component& c) { return Codec<V>::Text(get(static_cast<T&>(c))); };
     f.parse = [n = f.name](Component&, std::string_view) { throw ValueError("'" + n + "' is read-only"); };
-    t_.fields.push_back(std::move(f));
+    t_.PutField(std::move(f));
     return *this;
   }
 
   TypeBuilder& Handler(std::string name, void (T::*method)()) {
-    t_.handlers.push_back(HandlerInfo{std::move(name), ArgKind::None,
+    t_.PutHandler(HandlerInfo{std::move(name), ArgKind::None,
                                       [method](Component& c, const HandlerArg&) { (static_cast<T&>(c).*method)(); }});
     return *this;
   }
   template <class A>
   TypeBuilder& Handler(std::string name, void (T::*method)(A)) {
     using V = std::decay_t<A>;
-    t_.handlers.push_back(HandlerInfo{std::move(name), ArgKindOf<V>(), [method](Component& c, const HandlerArg& a) {
+    t_.PutHandler(HandlerInfo{std::move(name), ArgKindOf<V>(), [method](Component& c, const HandlerArg& a) {
                                         (static_cast<T&>(c).*method)(ArgAs<V>(a));
                                       }});
     return *this;
   }
   // A handler given as a function of the component (for composed classes).
   TypeBuilder& HandlerFn(std::string name, std::function<void(T&)> fn) {
-    t_.handlers.push_back(HandlerInfo{std::move(name), ArgKind::None,
+    t_.PutHandler(HandlerInfo{std::move(name), ArgKind::None,
                                       [fn = std::move(fn)](Component& c, const HandlerArg&) { fn(static_cast<T&>(c)); }});
     return *this;
   }
