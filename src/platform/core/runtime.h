@@ -71,6 +71,9 @@ class Runtime {
   GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
   // Deferred to the end of the frame; children go with their parent.
   void Destroy(Object& object);
+  // Destroy, and the tree switched off at once: OnDisable now, no OnEnable or Start to come (a
+  // duplicate that removes itself in its Awake).
+  void DestroyAndStop(GameObject& object);
   void DontDestroyOnLoad(GameObject& object);
 
   // Root objects, surviving ones first, each list in creation order.
@@ -112,7 +115,15 @@ class Runtime {
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
 
-  // ---- used by the object model and the content loader --------------------------------------------
+  // True when the object's tree is part of the live world (not built and waiting, not destroyed).
+  [[nodiscard]] bool IsLive(const GameObject& go) const;
+
+ private:
+  // The object model's hooks: objects, components, transforms and the content loader call these.
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  friend class ContentBuilder;
   GameObject& NewDetachedObject(std::string name, bool rect);
   // Makes a detached tree live: as a root (parent == nullptr) or under parent; runs Awake/OnEnable.
   void Attach(GameObject& root, Transform* parent);
@@ -120,9 +131,7 @@ class Runtime {
   void RefreshActive(GameObject& go);
   void OnComponentAttached(Component& c);
   void OnComponentEnabledChanged(Component& c);
-  [[nodiscard]] bool IsLive(const GameObject& go) const;
 
- private:
   struct ObjectEntry;
   void RunStarts();
   void RunPass(void (Component::*callback)(), const char* what);
