@@ -74,6 +74,13 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
   return ref;
 }
 
+TypeInfo& TypeRegistry::AddAnonymous(std::type_index type) {
+  std::string name = "<";
+  name += type.name();
+  name += '>';
+  return Add(std::move(name), type);
+}
+
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
   auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second.get();

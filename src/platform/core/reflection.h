@@ -79,6 +79,9 @@ class TypeRegistry {
 
  private:
   TypeInfo& Add(std::string name, std::type_index type);
+  // "<mangled name>", built out of line (inlined into every AddComponent, GCC 12 misreads the string
+  // concatenation as an out-of-bounds copy).
+  TypeInfo& AddAnonymous(std::type_index type);
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
@@ -193,7 +196,7 @@ TypeBuilder<T> TypeRegistry::Register(std::string name) {
 template <class T>
 const TypeInfo& TypeRegistry::Of() {
   if (const TypeInfo* t = Find(typeid(T))) return *t;
-  return Add(std::string("<") + typeid(T).name() + ">", typeid(T));
+  return AddAnonymous(typeid(T));
 }
 
 template <class T>
