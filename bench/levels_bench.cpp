@@ -6,10 +6,10 @@
 //   BM_Level0Kissing:    the first kiss level won and still held ("Victory" played every frame)
 //   BM_Level1Watching:   the hang-kiss level, nothing held: the mother's cone (51 rays) rebuilt every frame
 //   BM_Level1HeldUnseen: the kiss held while the mother looks away: cone, one sphere overlap, the
-//                        girl's opening test, the no-target event and reaction every frame. The frame's
-//                        allocations are not the level's: the event list copies its bindings and names
-//                        the call for its guard (2), and the log keeps the reaction's "OnNoKissDetection"
-//                        line and writes it to the log file (about 2).
+//                        girl's opening test, the no-target event and reaction every frame. The event
+//                        list raises without copying its bindings or naming the call, and the log file
+//                        line is written without allocating; what a frame still allocates is the log
+//                        keeping the reaction's "OnNoKissDetection" line in memory.
 //   BM_Level2Watching:   the sneak level after the start tap, nothing held: the mother's cone (51 rays)
 //                        rebuilt and her target query run every frame while she looks around
 //   BM_Level2Sneaking:   the sneak button held while she looks out of the window (her look-around

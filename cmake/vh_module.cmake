@@ -11,9 +11,24 @@ function(vh_module name dir)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE vh_warnings)
+    vh_precompile(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+endfunction()
+
+# vh_precompile(TARGET [HEADER ...]): the headers nearly every file of the game includes, parsed once
+# per target instead of once per file (half of a typical file's compile time is platform/core/
+# runtime.h and what it includes). Only the standard library, fmt, glm and the runtime's own header:
+# <nlohmann/json.hpp> stays out, so a file that parses JSON still says so. VH_PCH=OFF turns it off.
+function(vh_precompile target)
+  if(NOT VH_PCH)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE
+    <algorithm> <functional> <map> <memory> <string> <string_view> <vector>
+    <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>
+    "${PROJECT_SOURCE_DIR}/src/platform/core/runtime.h" ${ARGN})
 endfunction()

@@ -1,5 +1,5 @@
 // Fuzzes the reader of content/sim/ad_networks.json and of the runner's ad outcome words: bad input
-// is a ContentError or an invalid_argument, never a crash.
+// is a ContentError or an AdOutcomeError, never a crash.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string w; in >> w;) words.push_back(w);
   try {
     (void)vh::sim::ParseAdOutcomes(words);
-  } catch (const std::invalid_argument&) {
+  } catch (const vh::sim::AdOutcomeError&) {
   }
   return 0;
 }

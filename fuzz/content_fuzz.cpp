@@ -6,11 +6,13 @@
 #include <string>
 
 #include "app/common/game_setup.h"
+#include "app/examples/example_components.h"
 #include "platform/core/content.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool once = [] {
     vh::RegisterAllTypes();
+    vh::RegisterExampleTypes();  // the corpus uses the example components
     vh::LogSink::Get().SetEchoToStderr(false);
     vh::LogSink::Get().SetCapacity(100);
     return true;

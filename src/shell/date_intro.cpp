@@ -1,6 +1,7 @@
 #include "shell/date_intro.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/animation/rig.h"
 #include "platform/core/clock.h"

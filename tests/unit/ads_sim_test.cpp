@@ -27,7 +27,7 @@ TEST(AdOutcomesTest, WordsParseIntoOutcomesWithTheirDetails) {
 
   const std::vector<std::vector<std::string>> bad = {
       {"fil"}, {"fill@"}, {"fill@-1"}, {"fill@soon"}, {"revenue=1"}, {"fill", "colour=red"}, {"fill", "revenue=lots"}};
-  for (const auto& words : bad) EXPECT_THROW(ParseAdOutcomes(words), std::invalid_argument) << words.back();
+  for (const auto& words : bad) EXPECT_THROW(ParseAdOutcomes(words), sim::AdOutcomeError) << words.back();
 }
 
 TEST(AdOutcomesTest, RequestsTakeTheirOwnQueueThenAnyIdThenDefaults) {

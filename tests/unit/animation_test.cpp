@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/common/game_setup.h"
+#include "app/examples/example_components.h"
 #include "platform/animation/animation_types.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/multi_aim_constraint.h"
@@ -349,7 +350,8 @@ TEST_F(PoseTest, KeyedPoseIsSampledAndUpperLayerBlendsByItsWeight) {
 }
 
 TEST_F(AnimatorTest, ExampleControllerFromContentPlaysItsKissAndRaisesTheHeartAlert) {
-  auto content = LoadGameContent(VH_CONTENT_DIR);
+  RegisterExampleTypes();
+  auto content = LoadGameContent(VH_EXAMPLES_CONTENT_DIR);
   Runtime withContent(RuntimeConfig{}, content);
   GameObject& girl = withContent.CreateObject("Girl");
   GameObject& spine = withContent.CreateObject("Spine", &girl.transform());

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "plugin/base/singelton.h"
-#include "app/common/example_components.h"
+#include "app/examples/example_components.h"
 #include "app/common/game_setup.h"
 #include "platform/core/content.h"
 #include "../support/test_content.h"
@@ -15,6 +15,7 @@ class ContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterAllTypes();
+    RegisterExampleTypes();
     LogSink::Get().SetEchoToStderr(false);
     dir.Write("project.json", R"({ "scenes": ["Main"], "layers": { "UI": 5, "Floor": 8 } })");
   }
@@ -233,6 +234,30 @@ TEST_F(ContentTest, SingeltonIsFoundOrCreatedAndADuplicateDestroysItsOwnObject) 
   EXPECT_EQ(&Solo::Instance(), &first);
   EXPECT_EQ(first.awakes, 1);
   EXPECT_NE(rt.FindByPath("Solo"), nullptr);  // survived the load
+}
+
+// Records, when content builds it, which runtime is running.
+class RuntimeProbe : public Component {
+ public:
+  RuntimeProbe() { seen.push_back(Runtime::CurrentOrNull()); }
+  static inline std::vector<Runtime*> seen;
+};
+
+TEST_F(ContentTest, TheCheckAtLoadRunsWithoutARuntimeAndLeavesTheRunningOneAndItsClockAlone) {
+  TypeRegistry::Get().Register<RuntimeProbe>("RuntimeProbe");
+  dir.Write("project.json", R"({ "scenes": ["Main"], "templates": ["T"] })");
+  dir.Write("scenes/Main.json", R"({ "objects": [ { "name": "P", "components": [ { "type": "RuntimeProbe" } ] } ] })");
+  dir.Write("templates/T.json", R"({ "name": "T", "components": [ { "type": "RuntimeProbe" } ] })");
+  Runtime running(RuntimeConfig{});
+  running.Step(2.5);
+  RuntimeProbe::seen.clear();
+  auto content = Content::Load(dir.path());
+  ASSERT_EQ(RuntimeProbe::seen.size(), 2u) << "the scene and the template are each built once";
+  EXPECT_EQ(RuntimeProbe::seen[0], &running);
+  EXPECT_EQ(RuntimeProbe::seen[1], &running);
+  EXPECT_EQ(Runtime::CurrentOrNull(), &running);
+  Debug::Log("after the load");
+  EXPECT_DOUBLE_EQ(LogSink::Get().At(LogSink::Get().NextIndex() - 1).time, 2.5) << "the log keeps the running runtime's clock";
 }
 
 }  // namespace

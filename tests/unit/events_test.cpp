@@ -7,6 +7,7 @@
 #include "plugin/base/ad_enums.h"
 #include "plugin/base/event_manager.h"
 #include "platform/core/events.h"
+#include "platform/core/runtime.h"
 
 namespace vh {
 namespace {
@@ -93,6 +94,51 @@ TEST_F(EventManagerTest, RemovingAnUnknownHandlerDoesNothing) {
   EventManager::RemoveListener<RewardedVideoShowing>(&b, &Listener::OnShowing);
   EventManager::RaiseEvent(AdEvents::RewardedShowing());
   EXPECT_EQ(log, (std::vector<std::string>{"a:showing"}));
+}
+
+// A component that subscribes to both mechanisms and never unsubscribes.
+class CareLessListener : public Component {
+ public:
+  static inline int calls = 0;
+  void OnValue(int) { ++calls; }
+  void OnCompleted(const RewardedVideoCompletedEvent&) { ++calls; }
+};
+
+TEST(ReceiverLifetimeTest, ADestroyedComponentIsNeverCalledAndLeavesBothMechanisms) {
+  LogSink::Get().SetEchoToStderr(false);
+  Runtime rt{RuntimeConfig{}};
+  GameObject& go = rt.CreateObject("Listener");
+  auto* c = go.AddComponent<CareLessListener>();
+  std::vector<std::string> log;
+  Listener plain{&log, "p"};
+  Event<int> e;
+  e.Add(c, &CareLessListener::OnValue);
+  e.Add(&plain, &Listener::OnValue);
+  EventManager::AddListener<RewardedVideoCompletedEvent>(c, &CareLessListener::OnCompleted);
+  CareLessListener::calls = 0;
+  e.Invoke(1);
+  EventManager::RaiseEvent(AdEvents::RewardedVideoCompleted());
+  EXPECT_EQ(CareLessListener::calls, 2);
+
+  rt.Destroy(go);
+  e.Invoke(2);  // destroy is deferred: still called this frame
+  EXPECT_EQ(CareLessListener::calls, 3);
+  rt.Step(1.0 / 60.0);
+  e.Invoke(3);
+  EventManager::RaiseEvent(AdEvents::RewardedVideoCompleted());
+  EXPECT_EQ(CareLessListener::calls, 3) << "the destroyed component is not called";
+  EXPECT_EQ(e.size(), 1u);
+  EXPECT_EQ(log, (std::vector<std::string>{"p1", "p2", "p3"})) << "a receiver that is no scene object stays";
+  EXPECT_EQ(EventManager::ListenerCount(typeid(RewardedVideoCompletedEvent)), 0u);
+  EXPECT_FALSE(EventManager::HasEntry(typeid(RewardedVideoCompletedEvent)));
+
+  // A new component, even at the same address, is a new receiver: its subscription is made.
+  GameObject& again = rt.CreateObject("Again");
+  auto* d = again.AddComponent<CareLessListener>();
+  EventManager::AddListener<RewardedVideoCompletedEvent>(d, &CareLessListener::OnCompleted);
+  EventManager::RaiseEvent(AdEvents::RewardedVideoCompleted());
+  EXPECT_EQ(CareLessListener::calls, 4);
+  EventManager::RemoveListener<RewardedVideoCompletedEvent>(d, &CareLessListener::OnCompleted);
 }
 
 TEST(AdEnumsTest, NamesAreTheEnumeratorNames) {

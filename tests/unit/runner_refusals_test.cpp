@@ -59,7 +59,7 @@ TEST(RunnerRefusalTest, EachBadLineIsRefusedWithItsMessage) {
        "script.scn:2: no ad unit of the content uses the ad-unit id 'a3c5e7f9b1d3000X'", nullptr},
       {"ad-default with an id no unit uses", "", "ad-default nosuch fill\n", 2,
        "script.scn:1: no ad unit of the content uses the ad-unit id 'nosuch'", nullptr},
-      {"unknown handler", "--start Example", "wait 1\ncall Greeter.Dance\n", 2,
+      {"unknown handler", "--content " VH_EXAMPLES_CONTENT_DIR " --start Example", "wait 1\ncall Greeter.Dance\n", 2,
        "script.scn:2: 'Greeter' has no handler 'Dance'", nullptr},
       {"argument of the wrong type", "", "call MainMenuManager.SoundValueChanged loud\n", 2,
        "script.scn:1: MainMenuManager.SoundValueChanged: 'loud' is not a number", nullptr},
@@ -73,7 +73,7 @@ TEST(RunnerRefusalTest, EachBadLineIsRefusedWithItsMessage) {
        "warning: cannot write the data directory", nullptr},
       {"autoplay with an unwritable data directory", "--autoplay --levels 1 --data-dir @DIR@/script.scn/data", "", 0,
        "warning: cannot write the data directory", nullptr},
-      {"expect-event without the event", "--start ServicesExample",
+      {"expect-event without the event", "--content " VH_EXAMPLES_CONTENT_DIR " --start ServicesExample",
        "until-scene ExampleEnd 2\nexpect-no-event \"First_Time_Open\"\nexpect-event \"First_Time_Open\"\n", 1,
        "script.scn:3: expect-event", nullptr},
   };

@@ -310,3 +310,25 @@ TEST(RuntimeTest, ReplacingARuntimeKeepsTheNewOneCurrent) {
 
 }  // namespace
 }  // namespace vh
+
+namespace vh {
+namespace {
+
+TEST(TypeRegistryTest, RegisteringAgainKeepsFieldsAndHandlersWhereTheyStand) {
+  RegisterRecorder();
+  const TypeInfo& t = TypeRegistry::Get().Of<Recorder>();
+  const FieldInfo* tag = t.FindField("tag");
+  const HandlerInfo* ping = t.FindHandler("Ping");
+  ASSERT_NE(tag, nullptr);
+  ASSERT_NE(ping, nullptr);
+  // Registered again naming only its handler: the field stays, both where they were.
+  TypeRegistry::Get().Register<Recorder>("Recorder").Handler("Ping", &Recorder::Ping);
+  EXPECT_EQ(t.FindField("tag"), tag);
+  EXPECT_EQ(t.FindHandler("Ping"), ping);
+  EXPECT_EQ(t.handlers.size(), 1u);
+  RegisterRecorder();
+  EXPECT_EQ(t.FindField("tag"), tag);
+}
+
+}  // namespace
+}  // namespace vh

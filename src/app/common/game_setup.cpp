@@ -7,9 +7,7 @@
 #include "plugin/ads/ads_report.h"
 #include "plugin/ads/ads_types.h"
 #include "plugin/ads/internet_checker.h"
-#include "app/common/example_components.h"
 #include "app/common/store_subsystem.h"
-#include "app/common/example_ui_components.h"
 #include "levels/level_types.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_system.h"
@@ -36,8 +34,12 @@
 namespace vh {
 
 void RegisterAllTypes() {
+  // Once per process: a type registered again would rebuild the descriptions that components,
+  // delayed calls and bindings point at.
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
   RegisterCoreTypes();
-  RegisterExampleComponents();
   VelmoraPlugin::RegisterInternetChecker();
   // Types of the other areas, one line each.
   RegisterPhysicsTypes();
@@ -46,7 +48,6 @@ void RegisterAllTypes() {
   RegisterAudioTypes();
   RegisterPathTypes();
   RegisterUiTypes();
-  RegisterExampleUiComponents();
   RegisterServicesTypes();
   RegisterShellTypes();
   RegisterToolkitTypes();

@@ -1,6 +1,7 @@
 #include "app/common/store_subsystem.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/codec.h"
 #include "platform/store/player_prefs.h"

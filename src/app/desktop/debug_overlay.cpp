@@ -132,7 +132,10 @@ void ObjectNode(GameObject& go, int depth) {
           } catch (const std::exception& e) {
             value = std::string("<") + e.what() + ">";
           }
-          if (value.size() > 120) value = value.substr(0, 117) + "...";
+          if (value.size() > 120) {
+            value.resize(117);
+            value += "...";
+          }
           ImGui::BulletText("%s = %s", f.name.c_str(), value.c_str());
         });
         ImGui::TreePop();

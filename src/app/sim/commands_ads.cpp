@@ -33,7 +33,7 @@ std::vector<AdOutcome> Outcomes(const ScriptLine& l, std::size_t from) {
   std::vector<std::string> words(l.args.begin() + static_cast<std::ptrdiff_t>(from), l.args.end());
   try {
     return ParseAdOutcomes(words);
-  } catch (const std::invalid_argument& e) {
+  } catch (const AdOutcomeError& e) {
     ScenarioRunner::Bad(l, e.what());
   }
 }
@@ -67,7 +67,7 @@ std::string Describe(const Runtime& rt, const AdNetworkHub::FullScreenShow& show
 }
 
 // Every ad-unit id a unit of the content requests with: each scene is built once, detached and
-// without lifecycle, in a runtime of its own.
+// without lifecycle, in a runtime of its own that ends with the scan.
 std::set<std::string> ContentAdUnitIds(const std::shared_ptr<const Content>& content) {
   std::set<std::string> ids;
   Runtime scan(RuntimeConfig{}, content);
@@ -83,9 +83,8 @@ std::set<std::string> ContentAdUnitIds(const std::shared_ptr<const Content>& con
         if (dynamic_cast<const VelmoraPlugin::AdMobAdView*>(unit)) ids.insert(VelmoraPlugin::AdMobAdView::TestID());
       }
     }
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) scan.DiscardDetached(**it);
   }
-  return ids;
+  return ids;  // the scan runtime takes the detached scenes with it
 }
 
 // What an "ad VIEW STATE" expectation compares: the views of that format and whether one shows.

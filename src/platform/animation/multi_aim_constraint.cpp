@@ -1,5 +1,7 @@
 #include "platform/animation/multi_aim_constraint.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/math.h"
 
 namespace vh {

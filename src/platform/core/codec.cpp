@@ -3,10 +3,26 @@
 #include <charconv>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/math.h"
 #include "platform/core/runtime.h"
 
 namespace vh {
+
+void ThrowTypeError(const nlohmann::json& j, std::string_view expected) {
+  throw ContentError(fmt::format("expected {}, found {}", expected, JsonExcerpt(j)));
+}
+
+void Codec<bool>::Load(bool& v, const nlohmann::json& j, LoadContext&) {
+  if (!j.is_boolean()) ThrowTypeError(j, "true or false");
+  v = j.get<bool>();
+}
+
+void Codec<std::string>::Load(std::string& v, const nlohmann::json& j, LoadContext&) {
+  if (!j.is_string()) ThrowTypeError(j, "a string");
+  v = j.get<std::string>();
+}
 
 std::string FormatFloat(double v) {
   if (std::isnan(v)) return "nan";

@@ -2,6 +2,10 @@
 // How a field of each C++ type is read from content (JSON), written as text and parsed from text.
 // References to objects are written in content as object paths and resolved once the whole scene
 // (or template) exists.
+//
+// Only the JSON declarations are included here: the loaders of the templates below take the JSON
+// type as a template parameter, so they compile where a field is registered or loaded, in a file
+// that includes <nlohmann/json.hpp> itself.
 #include <charconv>
 #include <functional>
 #include <limits>
@@ -15,7 +19,7 @@
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/object.h"
 
@@ -62,9 +66,7 @@ Component* FindComponentOfType(GameObject& go, const std::type_info& type, bool 
 // by their size, bad UTF-8 replaced.
 std::string JsonExcerpt(const nlohmann::json& j, std::size_t maxChars = 80);
 
-[[noreturn]] inline void ThrowTypeError(const nlohmann::json& j, std::string_view expected) {
-  throw ContentError(fmt::format("expected {}, found {}", expected, JsonExcerpt(j)));
-}
+[[noreturn]] void ThrowTypeError(const nlohmann::json& j, std::string_view expected);
 
 template <class T, class = void>
 struct Codec;  // no codec for this type: a compile error names it
@@ -72,10 +74,7 @@ struct Codec;  // no codec for this type: a compile error names it
 template <>
 struct Codec<bool> {
   static std::string TypeName() { return "bool"; }
-  static void Load(bool& v, const nlohmann::json& j, LoadContext&) {
-    if (!j.is_boolean()) ThrowTypeError(j, "true or false");
-    v = j.get<bool>();
-  }
+  static void Load(bool& v, const nlohmann::json& j, LoadContext&);
   static std::string Text(bool v) { return v ? "true" : "false"; }
   static void Parse(bool& v, std::string_view s) {
     if (s == "true" || s == "1") v = true;
@@ -87,13 +86,14 @@ struct Codec<bool> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static std::string TypeName() { return "int"; }
-  static void Load(T& v, const nlohmann::json& j, LoadContext&) {
+  template <class J>
+  static void Load(T& v, const J& j, LoadContext&) {
     if (!j.is_number_integer()) ThrowTypeError(j, "an integer");
-    bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
-                                       : j.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
-                                             (std::is_unsigned_v<T> || j.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<T>::max()));
+    bool fits = j.is_number_unsigned() ? j.template get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                                       : j.template get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                                             (std::is_unsigned_v<T> || j.template get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<T>::max()));
     if (!fits) throw ContentError(fmt::format("{} is out of range for this field", JsonExcerpt(j)));
-    v = j.get<T>();
+    v = j.template get<T>();
   }
   static std::string Text(T v) { return std::to_string(v); }
   static void Parse(T& v, std::string_view s) {
@@ -112,12 +112,13 @@ float FiniteFloat(const nlohmann::json& j);
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static std::string TypeName() { return "float"; }
-  static void Load(T& v, const nlohmann::json& j, LoadContext&) {
+  template <class J>
+  static void Load(T& v, const J& j, LoadContext&) {
     if (!j.is_number()) ThrowTypeError(j, "a number");
     if constexpr (std::is_same_v<T, float>) {
       v = FiniteFloat(j);
     } else {
-      v = j.get<T>();
+      v = j.template get<T>();
     }
   }
   static std::string Text(T v) { return FormatFloat(v); }
@@ -127,10 +128,7 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <>
 struct Codec<std::string> {
   static std::string TypeName() { return "string"; }
-  static void Load(std::string& v, const nlohmann::json& j, LoadContext&) {
-    if (!j.is_string()) ThrowTypeError(j, "a string");
-    v = j.get<std::string>();
-  }
+  static void Load(std::string& v, const nlohmann::json& j, LoadContext&);
   static std::string Text(const std::string& v) { return v; }
   static void Parse(std::string& v, std::string_view s) { v = s; }
 };
@@ -140,7 +138,8 @@ template <int N>
 struct VecCodec {
   using V = glm::vec<N, float, glm::defaultp>;
   static std::string TypeName() { return "vec" + std::to_string(N); }
-  static void Load(V& v, const nlohmann::json& j, LoadContext&) {
+  template <class J>
+  static void Load(V& v, const J& j, LoadContext&) {
     if (!j.is_array() || static_cast<int>(j.size()) != N) ThrowTypeError(j, fmt::format("an array of {} numbers", N));
     for (int i = 0; i < N; ++i) {
       if (!j[i].is_number()) ThrowTypeError(j, fmt::format("an array of {} numbers", N));
@@ -180,19 +179,20 @@ struct EnumNames {
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static std::string TypeName() { return "enum"; }
-  static void Load(E& v, const nlohmann::json& j, LoadContext&) {
+  template <class J>
+  static void Load(E& v, const J& j, LoadContext&) {
     if (j.is_number_integer()) {
-      const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                               : j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                                     j.get<std::int64_t>() <= std::numeric_limits<int>::max();
-      if (!fits || !Declared(static_cast<int>(j.get<std::int64_t>())))
+      const bool fits = j.is_number_unsigned() ? j.template get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                               : j.template get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                                     j.template get<std::int64_t>() <= std::numeric_limits<int>::max();
+      if (!fits || !Declared(static_cast<int>(j.template get<std::int64_t>())))
         throw ContentError(fmt::format("{} is not one of {}", JsonExcerpt(j), NameList()));
-      v = static_cast<E>(j.get<int>());
+      v = static_cast<E>(j.template get<int>());
       return;
     }
     if (j.is_string()) {
       try {
-        Parse(v, j.get<std::string>());
+        Parse(v, j.template get<std::string>());
         return;
       } catch (const ValueError& e) {
         throw ContentError(e.what());
@@ -242,13 +242,14 @@ Component* ComponentOfType(GameObject& go, const std::type_info& type);
 template <class T>
 struct Codec<Ref<T>> {
   static std::string TypeName();
-  static void Load(Ref<T>& v, const nlohmann::json& j, LoadContext& ctx) {
+  template <class J>
+  static void Load(Ref<T>& v, const J& j, LoadContext& ctx) {
     if (j.is_null()) {
       v = Ref<T>();
       return;
     }
     if (!j.is_string()) ThrowTypeError(j, "an object path or null");
-    std::string path = j.get<std::string>();
+    std::string path = j.template get<std::string>();
     std::string place = ctx.Place();
     ctx.Defer([&v, &ctx, path, place] {
       GameObject* go = ResolveReferencePath(ctx, path, place);
@@ -275,7 +276,8 @@ struct Codec<Ref<T>> {
 template <class T>
 struct Codec<std::vector<T>> {
   static std::string TypeName() { return Codec<T>::TypeName() + "[]"; }
-  static void Load(std::vector<T>& v, const nlohmann::json& j, LoadContext& ctx) {
+  template <class J>
+  static void Load(std::vector<T>& v, const J& j, LoadContext& ctx) {
     if (!j.is_array()) ThrowTypeError(j, "an array");
     v.clear();
     v.reserve(j.size());

@@ -69,11 +69,19 @@ std::filesystem::path PathInsideContent(const std::filesystem::path& dir, const 
   return p.is_absolute() ? full : (dir / p).lexically_normal();
 }
 
-// Builds object trees from JSON nodes and resolves references once every object exists.
+// Builds object trees from JSON nodes and resolves references once every object exists. With a
+// runtime the objects are the runtime's, detached until it attaches them; without one (the check at
+// load) they belong to the builder and go with it.
 class ContentBuilder final : public LoadContext {
  public:
-  ContentBuilder(const Content& content, Runtime& rt, std::function<const nlohmann::json&(const std::filesystem::path&)> files)
+  ContentBuilder(const Content& content, Runtime* rt, std::function<const nlohmann::json&(const std::filesystem::path&)> files)
       : content_(content), rt_(rt), files_(std::move(files)) {}
+  ~ContentBuilder() override {
+    // Children were built after their parents: the last built goes first.
+    while (!owned_.empty()) owned_.pop_back();
+  }
+  ContentBuilder(const ContentBuilder&) = delete;
+  ContentBuilder& operator=(const ContentBuilder&) = delete;
 
   GameObject& Node(const nlohmann::json& j, const std::string& file, const std::string& place, Transform* parent,
                    int depth = 0) {
@@ -94,8 +102,7 @@ class ContentBuilder final : public LoadContext {
     std::string name = j["name"].get<std::string>();
     if (name.find('/') != std::string::npos) Fail("object name '" + name + "' must not contain '/'");
     bool rect = j.contains("rect");
-    GameObject& go = rt_.NewDetachedObject(name, rect);
-    built_.push_back(&go);
+    GameObject& go = NewObject(std::move(name), rect);
     if (parent) {
       go.transform().parent_ = parent;
       parent->children_.push_back(&go.transform());
@@ -127,25 +134,22 @@ class ContentBuilder final : public LoadContext {
   void AddRoot(GameObject& go) { roots_.push_back(&go); }
   [[nodiscard]] const std::vector<GameObject*>& roots() const { return roots_; }
   void Discard() {
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) rt_.DiscardDetached(**it);
+    if (rt_)
+      for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) rt_->DiscardDetached(**it);
     roots_.clear();
   }
 
-  GameObject* FindObject(std::string_view path) override {
-    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    auto slash = path.find('/');
-    std::string_view rootName = path.substr(0, slash);
-    for (GameObject* r : roots_) {
-      if (r->name != rootName) continue;
-      if (slash == std::string_view::npos) return r;
-      if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
-    }
-    return nullptr;
-  }
+  GameObject* FindObject(std::string_view path) override { return FindInRoots(roots_, path); }
   void Defer(std::function<void()> fix) override { fixes_.emplace_back(file_, std::move(fix)); }
   [[nodiscard]] std::string Place() const override { return place_; }
 
  private:
+  GameObject& NewObject(std::string name, bool rect) {
+    if (rt_) return rt_->NewDetachedObject(std::move(name), rect);
+    owned_.push_back(std::unique_ptr<GameObject>(new GameObject(nullptr, std::move(name), rect)));
+    return *owned_.back();
+  }
+
   [[noreturn]] void Fail(const std::string& what) const { throw ContentError(file_ + ": " + place_ + ": " + what); }
   [[noreturn]] void At(const std::string& place, const std::string& what) const {
     throw ContentError(file_ + ": " + place + ": " + what);
@@ -241,12 +245,7 @@ class ContentBuilder final : public LoadContext {
       const TypeInfo* type = TypeRegistry::Get().Find(typeName);
       if (!type) At(cplace + "/type", "unknown component type '" + typeName + "'");
       if (!type->create) At(cplace + "/type", "component type '" + typeName + "' cannot be created from content");
-      std::unique_ptr<Component> comp = type->create();
-      Component& ref = *comp;
-      comp->gameObject_ = &go;
-      comp->type_ = type;
-      go.components_.push_back(std::move(comp));
-      rt_.OnComponentAttached(ref);  // the object is detached, so no lifecycle runs yet
+      Component& ref = *go.Attach(type->create(), *type);  // the object is detached: no lifecycle yet
       for (auto& [k, v] : c.items()) {
         if (k == "type") continue;
         if (k == "enabled") {
@@ -267,12 +266,12 @@ class ContentBuilder final : public LoadContext {
   }
 
   const Content& content_;
-  Runtime& rt_;
+  Runtime* rt_;
   std::function<const nlohmann::json&(const std::filesystem::path&)> files_;
   std::string file_;
   std::string place_;
-  std::vector<GameObject*> built_;
   std::size_t nodes_ = 0;  // objects and includes built so far, against kMaxObjectsPerBuild
+  std::vector<std::unique_ptr<GameObject>> owned_;  // without a runtime only
   std::vector<GameObject*> roots_;
   std::vector<std::pair<std::string, std::function<void()>>> fixes_;
 };
@@ -421,21 +420,23 @@ std::shared_ptr<const Content> Content::Finish(std::shared_ptr<Content> c) {
   bool hasSettings = c->memory_ ? c->memory_->count("settings.json") > 0 : std::filesystem::exists(dir / "settings.json", ec);
   if (hasSettings) c->settings_ = c->ParsedFile("settings.json").json;
 
-  // Build every scene and template once, detached and without lifecycle, to report bad content now.
-  Runtime check(RuntimeConfig{}, c);
-  c->Check(check);
+  // Build every scene and template once, without a runtime, to report bad content now.
+  c->Check();
   return c;
 }
 
-void Content::Check(Runtime& rt) const {
+void Content::Check() const {
   const Content* saved = g_loading;
   g_loading = this;
   try {
     for (const auto& name : scenes_) {
-      auto roots = BuildScene(rt, name);
-      for (auto it = roots.rbegin(); it != roots.rend(); ++it) rt.DiscardDetached(**it);
+      ContentBuilder b(*this, nullptr, Files());
+      BuildSceneWith(b, name);
     }
-    for (const auto& [name, file] : templateFiles_) rt.DiscardDetached(BuildTemplate(rt, name));
+    for (const auto& [name, file] : templateFiles_) {
+      ContentBuilder b(*this, nullptr, Files());
+      BuildTemplateWith(b, name);
+    }
   } catch (...) {
     g_loading = saved;
     throw;
@@ -443,11 +444,25 @@ void Content::Check(Runtime& rt) const {
   g_loading = saved;
 }
 
+std::function<const nlohmann::json&(const std::filesystem::path&)> Content::Files() const {
+  return [this](const std::filesystem::path& p) -> const nlohmann::json& { return ParsedFile(p).json; };
+}
+
 std::vector<GameObject*> Content::BuildScene(Runtime& rt, std::string_view name) const {
+  ContentBuilder b(*this, &rt, Files());
+  BuildSceneWith(b, name);
+  return b.roots();
+}
+
+GameObject& Content::BuildTemplate(Runtime& rt, std::string_view name) const {
+  ContentBuilder b(*this, &rt, Files());
+  return BuildTemplateWith(b, name);
+}
+
+void Content::BuildSceneWith(ContentBuilder& b, std::string_view name) const {
   auto it = sceneFiles_.find(name);
   if (it == sceneFiles_.end()) throw ContentError(fmt::format("no scene named '{}'", name));
   const File& f = ParsedFile(it->second);
-  ContentBuilder b(*this, rt, [this](const std::filesystem::path& p) -> const nlohmann::json& { return ParsedFile(p).json; });
   const auto& j = f.json;
   auto fail = [&](const std::string& place, const std::string& what) {
     throw ContentError(it->second + ": " + place + ": " + what);
@@ -464,14 +479,12 @@ std::vector<GameObject*> Content::BuildScene(Runtime& rt, std::string_view name)
     b.Discard();
     throw;
   }
-  return b.roots();
 }
 
-GameObject& Content::BuildTemplate(Runtime& rt, std::string_view name) const {
+GameObject& Content::BuildTemplateWith(ContentBuilder& b, std::string_view name) const {
   auto it = templateFiles_.find(name);
   if (it == templateFiles_.end()) throw ContentError(fmt::format("no template named '{}'", name));
   const File& f = ParsedFile(it->second);
-  ContentBuilder b(*this, rt, [this](const std::filesystem::path& p) -> const nlohmann::json& { return ParsedFile(p).json; });
   GameObject* root = nullptr;
   try {
     root = &b.Node(f.json, it->second, "", nullptr);

@@ -3,6 +3,7 @@
 // (comments allowed). Everything is parsed and checked when the content is loaded, so a bad file is
 // reported with its path, the place inside it and what is wrong before the game starts.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ namespace vh {
 
 class Runtime;
 class GameObject;
+class ContentBuilder;
 
 class Content {
  public:
@@ -52,7 +54,11 @@ class Content {
   };
   const File& ParsedFile(const std::filesystem::path& relative) const;
   static std::shared_ptr<const Content> Finish(std::shared_ptr<Content> c);
-  void Check(Runtime& rt) const;
+  // Builds every scene and template once without a runtime (objects owned by the builder).
+  void Check() const;
+  std::function<const nlohmann::json&(const std::filesystem::path&)> Files() const;
+  void BuildSceneWith(ContentBuilder& b, std::string_view name) const;
+  GameObject& BuildTemplateWith(ContentBuilder& b, std::string_view name) const;
 
   std::filesystem::path dir_;
   std::vector<std::string> scenes_;

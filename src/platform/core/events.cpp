@@ -1,5 +1,6 @@
 #include "platform/core/events.h"
 
+#include <nlohmann/json.hpp>
 #include <limits>
 
 #include "platform/core/guard.h"

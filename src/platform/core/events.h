@@ -4,15 +4,15 @@
 // EventList: a list of (object, handler name) bindings configured in content and run in order; a
 // button's click, a slider's value change, an objective's end event.
 //
-// Event<Args...>: a code-level multicast event. A handler is identified by its receiver and method,
-// so removing a handler built anew from the same receiver and method removes it. Handlers added
-// during a dispatch are not called by that dispatch; handlers removed during it are skipped.
-#include <array>
-#include <cstring>
+// Event<Args...>: a code-level multicast event. A handler is identified by its receiver and method
+// (MemberHandler), so removing a handler built anew from the same receiver and method removes it.
+// Handlers added during a dispatch are not called by that dispatch; handlers removed during it are
+// skipped; a handler whose receiver (a scene object) was destroyed disconnects itself.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/member_handler.h"
 #include "platform/core/reflection.h"
 
 namespace vh {
@@ -67,8 +67,7 @@ class Event {
  public:
   template <class R>
   void Add(R* receiver, void (R::*method)(Args...)) {
-    Slot s = MakeSlot(receiver, method);
-    slots_.push_back(s);
+    slots_.push_back(Slot{Handler::Make(receiver, method)});
   }
   // Adds the handler unless it is already there (a subscription that must never be made twice).
   template <class R>
@@ -78,9 +77,9 @@ class Event {
   template <class R>
   void Remove(R* receiver, void (R::*method)(Args...)) {
     // Like a delegate removal: the most recently added matching handler goes.
-    Slot key = MakeSlot(receiver, method);
+    Handler key = Handler::Make(receiver, method);
     for (auto it = slots_.rbegin(); it != slots_.rend(); ++it)
-      if (it->alive && it->receiver == key.receiver && it->method == key.method) {
+      if (it->alive && it->handler.SameHandler(key)) {
         it->alive = false;
         break;
       }
@@ -88,54 +87,41 @@ class Event {
   }
   template <class R>
   [[nodiscard]] bool Contains(R* receiver, void (R::*method)(Args...)) const {
-    Slot key = MakeSlot(receiver, method);
+    Handler key = Handler::Make(receiver, method);
     for (auto& s : slots_)
-      if (s.alive && s.receiver == key.receiver && s.method == key.method) return true;
+      if (s.alive && s.handler.Connected() && s.handler.SameHandler(key)) return true;
     return false;
   }
   void Clear() {
     for (auto& s : slots_) s.alive = false;
     Compact();
   }
+  // A handler whose receiver, a scene object, was destroyed is dropped instead of called.
   void Invoke(Args... args) {
     ++depth_;
     std::size_t n = slots_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Slot s = slots_[i];  // copy: the vector may grow during the call
-      if (s.alive) s.thunk(s, args...);
+      if (s.alive && !s.handler(args...)) slots_[i].alive = false;
     }
     --depth_;
     Compact();
   }
   [[nodiscard]] std::size_t size() const {
     std::size_t n = 0;
-    for (auto& s : slots_) n += s.alive;
+    for (auto& s : slots_) n += s.alive && s.handler.Connected();
     return n;
   }
 
  private:
+  using Handler = MemberHandler<Args...>;
   struct Slot {
-    void* receiver = nullptr;
-    std::array<unsigned char, 2 * sizeof(void*)> method{};
-    void (*thunk)(const Slot&, Args...) = nullptr;
+    Handler handler;
     bool alive = true;
   };
-  template <class R>
-  static Slot MakeSlot(R* receiver, void (R::*method)(Args...)) {
-    static_assert(sizeof(method) <= 2 * sizeof(void*), "member pointer too large");
-    Slot s;
-    s.receiver = receiver;
-    std::memcpy(s.method.data(), &method, sizeof(method));
-    s.thunk = [](const Slot& self, Args... a) {
-      void (R::*m)(Args...);
-      std::memcpy(&m, self.method.data(), sizeof(m));
-      (static_cast<R*>(self.receiver)->*m)(a...);
-    };
-    return s;
-  }
   void Compact() {
     if (depth_ > 0) return;
-    std::erase_if(slots_, [](const Slot& s) { return !s.alive; });
+    std::erase_if(slots_, [](const Slot& s) { return !s.alive || !s.handler.Connected(); });
   }
   std::vector<Slot> slots_;
   int depth_ = 0;

@@ -4,14 +4,11 @@
 
 namespace vh {
 
-GameObject::GameObject(Runtime& runtime, std::string n, bool rect) : name(std::move(n)), runtime_(&runtime) {
+GameObject::GameObject(Runtime* runtime, std::string n, bool rect) : name(std::move(n)), runtime_(runtime) {
   std::unique_ptr<Component> t = rect ? std::unique_ptr<Component>(std::make_unique<RectTransform>())
                                       : std::unique_ptr<Component>(std::make_unique<Transform>());
   const TypeInfo& type = rect ? TypeRegistry::Get().Of<RectTransform>() : TypeRegistry::Get().Of<Transform>();
-  transform_ = static_cast<Transform*>(t.get());
-  t->gameObject_ = this;
-  t->type_ = &type;
-  components_.push_back(std::move(t));
+  transform_ = static_cast<Transform*>(Attach(std::move(t), type));
 }
 
 GameObject::~GameObject() = default;
@@ -40,8 +37,20 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo& type
   raw->gameObject_ = this;
   raw->type_ = &type;
   components_.push_back(std::move(c));
-  runtime_->OnComponentAttached(*raw);
+  if (runtime_) runtime_->OnComponentAttached(*raw);
   return raw;
+}
+
+GameObject* FindInRoots(const std::vector<GameObject*>& roots, std::string_view path) {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  auto slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  for (GameObject* r : roots) {
+    if (r->name != rootName) continue;
+    if (slash == std::string_view::npos) return r;
+    if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+  }
+  return nullptr;
 }
 
 std::string GameObject::Path() const {

@@ -23,6 +23,8 @@ class GameObject final : public Object {
   [[nodiscard]] Transform& transform() const { return *transform_; }
   // The rect transform of a UI object, or nullptr for a 3D object.
   [[nodiscard]] RectTransform* rectTransform() const;
+  // The runtime the object lives in. Objects built only to check content have none; nothing calls
+  // into them before they are discarded.
   [[nodiscard]] Runtime& runtime() const { return *runtime_; }
 
   [[nodiscard]] bool activeSelf() const { return activeSelf_; }
@@ -64,7 +66,10 @@ class GameObject final : public Object {
   friend class Runtime;
   friend class Transform;
   friend class ContentBuilder;
-  GameObject(Runtime& runtime, std::string name, bool rect);
+  // runtime is null for an object built only to check content.
+  GameObject(Runtime* runtime, std::string name, bool rect);
+  // The one way a component joins an object: its transform at construction, AddComponent, and the
+  // content loader all come here. The runtime lists it and, on an active object, runs Awake/OnEnable.
   Component* Attach(std::unique_ptr<Component> c, const TypeInfo& type);
 
   Runtime* runtime_;
@@ -76,6 +81,10 @@ class GameObject final : public Object {
   bool attached_ = false;    // a root that is part of the live world
   std::size_t slot_ = 0;     // index in the runtime's object list
 };
+
+// The object at "Root/Child/Grandchild" among the given roots (a leading '/' is ignored); nullptr if
+// none. Inactive objects are found too.
+GameObject* FindInRoots(const std::vector<GameObject*>& roots, std::string_view path);
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {

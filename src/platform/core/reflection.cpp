@@ -22,6 +22,24 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
   return false;
 }
 
+void TypeInfo::PutField(FieldInfo f) {
+  for (auto& old : fields)
+    if (old.name == f.name) {
+      old = std::move(f);
+      return;
+    }
+  fields.push_back(std::move(f));
+}
+
+void TypeInfo::PutHandler(HandlerInfo h) {
+  for (auto& old : handlers)
+    if (old.name == h.name) {
+      old = std::move(h);
+      return;
+    }
+  handlers.push_back(std::move(h));
+}
+
 void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& f) const {
   if (base) base->ForEachField(f);
   for (const auto& field : fields) f(field);
@@ -33,8 +51,10 @@ TypeRegistry& TypeRegistry::Get() {
 }
 
 TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
-  // Registering again (a second runtime in one process) replaces the description in place, so that
-  // pointers held by components and bindings stay valid.
+  // Registering again updates the description where it stands: the TypeInfo keeps its address, and
+  // each field and handler registered again under its old name is assigned in place (PutField,
+  // PutHandler), so the pointers components, delayed calls and bindings hold stay valid. Only a name
+  // new to the type is appended, which may move the entries after it in memory.
   if (auto it = byType_.find(type); it != byType_.end()) {
     TypeInfo& t = *it->second;
     if (t.name != name) {
@@ -43,8 +63,6 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
       byName_.insert(std::move(node));
       t.name = std::move(name);
     }
-    t.fields.clear();
-    t.handlers.clear();
     return t;
   }
   auto info = std::make_unique<TypeInfo>();
@@ -54,6 +72,13 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
   byName_[std::move(name)] = std::move(info);
   byType_[type] = &ref;
   return ref;
+}
+
+TypeInfo& TypeRegistry::AddAnonymous(std::type_index type) {
+  std::string name = "<";
+  name += type.name();
+  name += '>';
+  return Add(std::move(name), type);
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {

@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/codec.h"
 #include "platform/core/game_object.h"
@@ -53,6 +53,9 @@ class TypeInfo {
   [[nodiscard]] bool IsA(const TypeInfo& other) const;
   // Every field, base types first.
   void ForEachField(const std::function<void(const FieldInfo&)>& f) const;
+  // Adds a field or handler, or replaces the one of the same name where it stands.
+  void PutField(FieldInfo f);
+  void PutHandler(HandlerInfo h);
 
   std::vector<FieldInfo> fields;
   std::vector<HandlerInfo> handlers;
@@ -76,6 +79,9 @@ class TypeRegistry {
 
  private:
   TypeInfo& Add(std::string name, std::type_index type);
+  // "<mangled name>", built out of line (inlined into every AddComponent, GCC 12 misreads the string
+  // concatenation as an out-of-bounds copy).
+  TypeInfo& AddAnonymous(std::type_index type);
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
@@ -108,7 +114,7 @@ class TypeBuilder {
     };
     f.text = [access](Component& c) { return Codec<V>::Text(access(static_cast<T&>(c))); };
     f.parse = [access](Component& c, std::string_view s) { Codec<V>::Parse(access(static_cast<T&>(c)), s); };
-    t_.fields.push_back(std::move(f));
+    t_.PutField(std::move(f));
     return *this;
   }
   // A read-only value (shown by the runner and the debug overlay, not settable).
@@ -123,26 +129,26 @@ class TypeBuilder {
     };
     f.text = [get](Component& c) { return Codec<V>::Text(get(static_cast<T&>(c))); };
     f.parse = [n = f.name](Component&, std::string_view) { throw ValueError("'" + n + "' is read-only"); };
-    t_.fields.push_back(std::move(f));
+    t_.PutField(std::move(f));
     return *this;
   }
 
   TypeBuilder& Handler(std::string name, void (T::*method)()) {
-    t_.handlers.push_back(HandlerInfo{std::move(name), ArgKind::None,
+    t_.PutHandler(HandlerInfo{std::move(name), ArgKind::None,
                                       [method](Component& c, const HandlerArg&) { (static_cast<T&>(c).*method)(); }});
     return *this;
   }
   template <class A>
   TypeBuilder& Handler(std::string name, void (T::*method)(A)) {
     using V = std::decay_t<A>;
-    t_.handlers.push_back(HandlerInfo{std::move(name), ArgKindOf<V>(), [method](Component& c, const HandlerArg& a) {
+    t_.PutHandler(HandlerInfo{std::move(name), ArgKindOf<V>(), [method](Component& c, const HandlerArg& a) {
                                         (static_cast<T&>(c).*method)(ArgAs<V>(a));
                                       }});
     return *this;
   }
   // A handler given as a function of the component (for composed classes).
   TypeBuilder& HandlerFn(std::string name, std::function<void(T&)> fn) {
-    t_.handlers.push_back(HandlerInfo{std::move(name), ArgKind::None,
+    t_.PutHandler(HandlerInfo{std::move(name), ArgKind::None,
                                       [fn = std::move(fn)](Component& c, const HandlerArg&) { fn(static_cast<T&>(c)); }});
     return *this;
   }
@@ -201,7 +207,7 @@ TypeBuilder<T> TypeRegistry::Register(std::string name) {
 template <class T>
 const TypeInfo& TypeRegistry::Of() {
   if (const TypeInfo* t = Find(typeid(T))) return *t;
-  return Add(std::string("<") + typeid(T).name() + ">", typeid(T));
+  return AddAnonymous(typeid(T));
 }
 
 template <class T>

@@ -106,12 +106,10 @@ void Runtime::RunPass(void (Component::*callback)(), std::string_view what) {
 // ---- objects ----------------------------------------------------------------------------------------
 
 GameObject& Runtime::NewDetachedObject(std::string name, bool rect) {
-  auto go = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), rect));
+  auto go = std::unique_ptr<GameObject>(new GameObject(this, std::move(name), rect));
   go->slot_ = objects_.size();
-  go->activeInHierarchy_ = false;
   GameObject& ref = *go;
   objects_.push_back(std::move(go));
-  OnComponentAttached(ref.transform());
   return ref;
 }
 
@@ -237,6 +235,11 @@ void Runtime::Destroy(Object& o) {
   destroyQueue_.push_back(o.handle());
 }
 
+void Runtime::DestroyAndStop(GameObject& go) {
+  Destroy(go);
+  RefreshActive(go);
+}
+
 void Runtime::DontDestroyOnLoad(GameObject& go) {
   Transform* t = &go.transform();
   while (t->parent()) t = t->parent();  // the whole tree survives with its root
@@ -320,17 +323,7 @@ std::vector<GameObject*> Runtime::Roots() const {
   return out;
 }
 
-GameObject* Runtime::FindByPath(std::string_view path) const {
-  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
-  auto slash = path.find('/');
-  std::string_view rootName = path.substr(0, slash);
-  for (GameObject* r : Roots()) {
-    if (r->name != rootName) continue;
-    if (slash == std::string_view::npos) return r;
-    if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
-  }
-  return nullptr;
-}
+GameObject* Runtime::FindByPath(std::string_view path) const { return FindInRoots(Roots(), path); }
 
 void Runtime::ForEachObject(const std::function<void(GameObject&)>& f) const {
   std::function<void(GameObject&)> walk = [&](GameObject& go) {

@@ -75,6 +75,9 @@ class Runtime {
   GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
   // Deferred to the end of the frame; children go with their parent.
   void Destroy(Object& object);
+  // Destroy, and the tree switched off at once: OnDisable now, no OnEnable or Start to come (a
+  // duplicate that removes itself in its Awake).
+  void DestroyAndStop(GameObject& object);
   void DontDestroyOnLoad(GameObject& object);
 
   // Root objects, surviving ones first, each list in creation order.
@@ -116,7 +119,15 @@ class Runtime {
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
 
-  // ---- used by the object model and the content loader --------------------------------------------
+  // True when the object's tree is part of the live world (not built and waiting, not destroyed).
+  [[nodiscard]] bool IsLive(const GameObject& go) const;
+
+ private:
+  // The object model's hooks: objects, components, transforms and the content loader call these.
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  friend class ContentBuilder;
   GameObject& NewDetachedObject(std::string name, bool rect);
   // Makes a detached tree live: as a root (parent == nullptr) or under parent; runs Awake/OnEnable.
   void Attach(GameObject& root, Transform* parent);
@@ -124,9 +135,7 @@ class Runtime {
   void RefreshActive(GameObject& go);
   void OnComponentAttached(Component& c);
   void OnComponentEnabledChanged(Component& c);
-  [[nodiscard]] bool IsLive(const GameObject& go) const;
 
- private:
   struct ObjectEntry;
   void RunStarts();
   // `what` names the pass in the guard's message; a literal's view is built once, not per call.

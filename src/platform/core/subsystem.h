@@ -1,7 +1,7 @@
 #pragma once
 // A platform service that takes part in the frame (physics, input, audio, the simulated SDKs).
 // Subsystems are owned by the runtime and called in the order they were added.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace vh {
 

@@ -1,6 +1,7 @@
 #include "platform/device/device.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/runtime.h"
 

@@ -1,5 +1,7 @@
 #include "platform/path/path_types.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/path/dolly_cart.h"
 #include "platform/path/path_follower.h"
 

@@ -1,5 +1,7 @@
 #include "platform/physics/physics_types.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/reflection.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collider_2d.h"

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
 

@@ -1,5 +1,7 @@
 #include "platform/render/render_types.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"

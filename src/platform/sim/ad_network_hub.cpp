@@ -42,7 +42,7 @@ AdOutcome Outcome(const nlohmann::json& j, const std::string& file, const std::s
   std::vector<AdOutcome> parsed;
   try {
     parsed = ParseAdOutcomes(words);
-  } catch (const std::invalid_argument& e) {
+  } catch (const AdOutcomeError& e) {
     Bad(file, place, e.what());
   }
   if (parsed.size() != 1 || IsLoadOutcome(parsed[0].kind) != load)
@@ -62,7 +62,7 @@ void Details(const nlohmann::json& j, const std::string& file, const std::string
   }
   try {
     out = ParseAdOutcomes(words).front().details;
-  } catch (const std::invalid_argument& e) {
+  } catch (const AdOutcomeError& e) {
     Bad(file, place, e.what());
   }
 }

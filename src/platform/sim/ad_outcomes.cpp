@@ -72,15 +72,15 @@ std::vector<AdOutcome> ParseAdOutcomes(const std::vector<std::string>& words) {
   for (const std::string& w : words) {
     if (auto eq = w.find('='); eq != std::string::npos) {
       std::string key = w.substr(0, eq);
-      if (out.empty()) throw std::invalid_argument("'" + w + "' must follow the outcome it describes");
+      if (out.empty()) throw AdOutcomeError("'" + w + "' must follow the outcome it describes");
       if (!KnownDetail(key))
-        throw std::invalid_argument("'" + key +
-                                    "' is not an outcome detail (network, revenue, micros, currency, precision, "
+        throw AdOutcomeError("'" + key +
+                            "' is not an outcome detail (network, revenue, micros, currency, precision, "
                                     "placement, format, sourceid, adapter, message, rewardtype, amount)");
       std::string value = w.substr(eq + 1);
       double number = 0;
       if ((key == "revenue" || key == "micros" || key == "amount") && !ParseDouble(value, number))
-        throw std::invalid_argument("'" + w + "': " + key + " must be a number");
+        throw AdOutcomeError("'" + w + "': " + key + " must be a number");
       out.back().details[key] = value;
       continue;
     }
@@ -97,12 +97,12 @@ std::vector<AdOutcome> ParseAdOutcomes(const std::vector<std::string>& words) {
         known = true;
       }
     if (!known)
-      throw std::invalid_argument("'" + name +
+      throw AdOutcomeError("'" + name +
                                   "' is not an ad outcome (fill, nofill, error, noanswer, watch, reward, closeearly, "
                                   "displayfail)");
     if (!at.empty() || w.find('@') != std::string::npos) {
       double s = 0;
-      if (!ParseDouble(at, s) || s < 0 || s > 1e6) throw std::invalid_argument("'" + w + "': expected @SECONDS");
+      if (!ParseDouble(at, s) || s < 0 || s > 1e6) throw AdOutcomeError("'" + w + "': expected @SECONDS");
       o.seconds = s;
     }
     out.push_back(std::move(o));

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,8 +45,14 @@ struct AdOutcome {
   [[nodiscard]] std::string ToString() const;  // "fill@0.5 network=Unity"
 };
 
+// A word of an outcome list that does not parse; the message names the word.
+class AdOutcomeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Parses outcome words: a word "kind" or "kind@SECONDS", followed by its "key=value" details.
-// `reward` is a synonym of `watch`. Throws std::invalid_argument with a message naming the word.
+// `reward` is a synonym of `watch`. Throws AdOutcomeError with a message naming the word.
 std::vector<AdOutcome> ParseAdOutcomes(const std::vector<std::string>& words);
 
 class AdOutcomeScript {

@@ -1,5 +1,7 @@
 #include "platform/ui/float_event_list.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/guard.h"
 
 namespace vh {

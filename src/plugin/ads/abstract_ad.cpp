@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <nlohmann/json.hpp>
 
 #include "plugin/ads/ad_id_list.h"
 #include "platform/core/content.h"

@@ -1,5 +1,7 @@
 #include "plugin/ads/ad_buttons.h"
 
+#include <nlohmann/json.hpp>
+
 #include "plugin/ads/admob_manager.h"
 #include "plugin/ads/hybrid_ad_manager.h"
 #include "platform/core/reflection.h"

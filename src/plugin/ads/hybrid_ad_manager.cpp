@@ -1,5 +1,7 @@
 #include "plugin/ads/hybrid_ad_manager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "plugin/ads/admob_start.h"
 #include "plugin/ads/manager_requests.h"
 

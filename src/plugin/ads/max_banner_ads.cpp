@@ -1,5 +1,7 @@
 #include "plugin/ads/max_banner_ads.h"
 
+#include <nlohmann/json.hpp>
+
 #include "plugin/ads/internet_checker.h"
 #include "platform/core/reflection.h"
 #include "platform/core/runtime.h"

@@ -1,5 +1,7 @@
 #include "plugin/ads/rewarded_video_not_available.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
 

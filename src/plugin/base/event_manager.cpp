@@ -9,7 +9,18 @@ EventManager::Tables& EventManager::tables() {
   return t;
 }
 
+void EventManager::DropDisconnected() {
+  auto& t = tables();
+  auto gone = [](const Adapter& x) { return !x.Connected(); };
+  std::erase_if(t.eventLookups, gone);
+  for (auto e = t.events.begin(); e != t.events.end();) {
+    std::erase_if(e->second, gone);
+    e = e->second.empty() ? t.events.erase(e) : std::next(e);
+  }
+}
+
 void EventManager::Add(std::type_index type, const Adapter& a) {
+  DropDisconnected();
   auto& t = tables();
   bool known = std::any_of(t.eventLookups.begin(), t.eventLookups.end(), [&](const Adapter& x) { return x.SameHandler(a); });
   if (known) return;
@@ -35,15 +46,21 @@ void EventManager::RaiseEvent(const GameEvent& gameEvent) {
   auto e = t.events.find(typeid(gameEvent));
   if (e == t.events.end()) return;
   std::vector<Adapter> listeners = e->second;  // the list as it was when the raise began
-  for (const Adapter& a : listeners) a.call(a, gameEvent);
+  bool disconnected = false;
+  for (const Adapter& a : listeners) disconnected |= !a(gameEvent);
+  if (disconnected) DropDisconnected();
 }
 
 std::size_t EventManager::ListenerCount(std::type_index type) {
+  DropDisconnected();
   auto& t = tables();
   auto e = t.events.find(type);
   return e == t.events.end() ? 0 : e->second.size();
 }
 
-bool EventManager::HasEntry(std::type_index type) { return tables().events.count(type) > 0; }
+bool EventManager::HasEntry(std::type_index type) {
+  DropDisconnected();
+  return tables().events.count(type) > 0;
+}
 
 }  // namespace vh::VelmoraPlugin

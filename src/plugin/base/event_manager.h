@@ -8,13 +8,14 @@
 //   EventManager::RaiseEvent(AdEvents::RewardedVideoCompleted());
 //
 // A raise delivers to the listeners registered when it started (like a delegate's invocation list);
-// a listener that throws stops the raise and the throw reaches the raiser.
-#include <array>
-#include <cstring>
+// a listener that throws stops the raise and the throw reaches the raiser. Handlers are
+// MemberHandlers, as Event's are: a listener that is a component and was destroyed without removing
+// itself is taken off the tables instead of being called.
 #include <map>
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/member_handler.h"
 #include "plugin/base/game_events.h"
 
 namespace vh::VelmoraPlugin {
@@ -37,27 +38,16 @@ class EventManager {
   [[nodiscard]] static bool HasEntry(std::type_index type);
 
  private:
-  struct Adapter {
-    const void* receiver = nullptr;
-    std::array<unsigned char, 2 * sizeof(void*)> method{};
-    void (*call)(const Adapter&, const GameEvent&) = nullptr;
-    [[nodiscard]] bool SameHandler(const Adapter& o) const { return receiver == o.receiver && method == o.method; }
-  };
+  // The adapter for a subscriber: called with the GameEvent, it hands the subscriber its own type.
+  using Adapter = MemberHandler<const GameEvent&>;
   template <class T, class R>
   static Adapter MakeAdapter(R* receiver, void (R::*method)(const T&)) {
-    static_assert(sizeof(method) <= 2 * sizeof(void*));
-    Adapter a;
-    a.receiver = receiver;
-    std::memcpy(a.method.data(), &method, sizeof(method));
-    a.call = [](const Adapter& self, const GameEvent& e) {
-      void (R::*m)(const T&);
-      std::memcpy(&m, self.method.data(), sizeof(m));
-      (static_cast<R*>(const_cast<void*>(self.receiver))->*m)(static_cast<const T&>(e));
-    };
-    return a;
+    return Adapter::Make(receiver, method);
   }
   static void Add(std::type_index type, const Adapter& a);
   static void Remove(std::type_index type, const Adapter& a);
+  // Takes off the tables every handler whose receiver was destroyed.
+  static void DropDisconnected();
 
   struct Tables {
     std::map<std::type_index, std::vector<Adapter>> events;  // type -> adapters in subscription order

@@ -42,9 +42,7 @@ class Singelton : public Component {
 
   void Awake() final {
     if (T* existing = InstanceOrNull(); existing && existing != this) {
-      Runtime& rt = runtime();
-      rt.Destroy(gameObject());
-      rt.RefreshActive(gameObject());  // the duplicate stops here: no OnEnable, no Start
+      runtime().DestroyAndStop(gameObject());  // the duplicate stops here: no OnEnable, no Start
       return;
     }
     instance_ = static_cast<T*>(this);

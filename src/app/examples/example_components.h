@@ -1,5 +1,5 @@
 #pragma once
-// Small components for the example scene: they exercise delayed calls, routines, tweens, event lists
+// Small components for the example scenes of the test content (tests/content/examples): they exercise delayed calls, routines, tweens, event lists
 // and scene loads, and show the content format in docs/content.md.
 #include <string>
 
@@ -58,5 +58,7 @@ class SceneSwitch : public Component {
 };
 
 void RegisterExampleComponents();
+// These and the example UI components, once per process.
+void RegisterExampleTypes();
 
 }  // namespace vh

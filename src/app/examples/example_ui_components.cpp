@@ -1,4 +1,6 @@
-#include "app/common/example_ui_components.h"
+#include "app/examples/example_ui_components.h"
+
+#include <nlohmann/json.hpp>
 
 namespace vh {
 

@@ -1,4 +1,8 @@
-#include "app/common/example_components.h"
+#include "app/examples/example_components.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/examples/example_ui_components.h"
 
 namespace vh {
 
@@ -67,6 +71,18 @@ void RegisterExampleComponents() {
       .Handler("Load", &SceneSwitch::Load)
       .Handler("LoadLater", &SceneSwitch::LoadLater)
       .Handler("DoLoad", &SceneSwitch::DoLoad);
+}
+
+}  // namespace vh
+
+namespace vh {
+
+void RegisterExampleTypes() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterExampleComponents();
+  RegisterExampleUiComponents();
 }
 
 }  // namespace vh
