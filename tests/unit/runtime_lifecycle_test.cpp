@@ -158,6 +158,44 @@ TEST_F(LifecycleTest, MissingReferenceIsLoggedAndTheFrameGoesOn) {
 }
 
 // Delayed calls and routines across activation and scene loads.
+// The frame passes call only the components that take part, but changes made during a pass land as
+// a walk of every component in creation order would see them: a component switched on later in
+// that order is called in this pass, one earlier in the next; one switched off before its turn is
+// not called; one that switches itself off keeps the next one's turn.
+TEST_F(LifecycleTest, ChangesDuringAPassLandAsAWalkInCreationOrderWouldSeeThem) {
+  struct Case {
+    const char* name;
+    int actor;           // the recorder whose Update acts
+    int target;          // the recorder it switches
+    bool on;             // on or off
+    std::vector<std::string> updates;  // the Updates of the frame it acts in
+  } cases[] = {
+      {"on, later in order: called in this pass", 1, 3, true, {"r0:Update", "r1:Update", "r2:Update", "r3:Update"}},
+      {"on, earlier in order: waits a pass", 2, 0, true, {"r1:Update", "r2:Update", "r3:Update"}},
+      {"off, later in order: not called", 1, 2, false, {"r0:Update", "r1:Update", "r3:Update"}},
+      {"off, itself: the next keeps its turn", 1, 1, false, {"r0:Update", "r1:Update", "r2:Update", "r3:Update"}},
+      {"off, earlier in order", 2, 0, false, {"r0:Update", "r1:Update", "r2:Update", "r3:Update"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime local{RuntimeConfig{}};
+    std::vector<Recorder*> r;
+    for (int i = 0; i < 4; ++i) r.push_back(Add(local.CreateObject("o" + std::to_string(i)), "r" + std::to_string(i)));
+    local.Step(kFrame);  // every one started
+    if (c.on) r[static_cast<std::size_t>(c.target)]->SetEnabled(false);
+    local.Step(kFrame);
+    Recorder* target = r[static_cast<std::size_t>(c.target)];
+    bool on = c.on;
+    r[static_cast<std::size_t>(c.actor)]->onUpdate = [target, on] { target->SetEnabled(on); };
+    g_calls.clear();
+    local.Step(kFrame);
+    std::vector<std::string> updates;
+    for (const auto& call : g_calls)
+      if (call.find(":Update") != std::string::npos) updates.push_back(call);
+    EXPECT_EQ(updates, c.updates);
+  }
+}
+
 class SceneFixture : public LifecycleTest {
  protected:
   void SetUp() override {

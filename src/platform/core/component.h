@@ -77,6 +77,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Runtime;
   friend class ContentBuilder;
+  friend class PassList;
   GameObject* gameObject_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;

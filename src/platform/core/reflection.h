@@ -7,11 +7,13 @@
 //   TypeRegistry::Get().Register<KissController>("KissController")
 //       .Field("changeRateUp", &KissController::changeRateUp)
 //       .Handler("OnTap", &KissController::OnTap);
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <variant>
@@ -47,6 +49,9 @@ class TypeInfo {
   const TypeInfo* base = nullptr;
   std::type_index cppType = typeid(void);
   std::function<std::unique_ptr<Component>()> create;  // null for types content cannot create
+  // The frame callbacks the C++ type has (kPassFixedUpdate | ...): the runtime's passes skip the
+  // others. Every one, for a type whose class is not known here.
+  std::uint8_t passes = 0x7;
 
   [[nodiscard]] const FieldInfo* FindField(std::string_view field) const;
   [[nodiscard]] const HandlerInfo* FindHandler(std::string_view handler) const;
@@ -63,6 +68,19 @@ class TypeInfo {
 
 template <class T>
 class TypeBuilder;
+
+inline constexpr std::uint8_t kPassFixedUpdate = 1, kPassUpdate = 2, kPassLateUpdate = 4;
+
+// Which frame callbacks T declares itself or inherits from a class below Component: a callback
+// named through T has Component's member type only when nothing on the way overrides it.
+template <class T>
+constexpr std::uint8_t FramePassesOf() {
+  std::uint8_t m = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kPassFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kPassUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kPassLateUpdate;
+  return m;
+}
 
 class TypeRegistry {
  public:
@@ -199,6 +217,7 @@ class TypeBuilder {
 template <class T>
 TypeBuilder<T> TypeRegistry::Register(std::string name) {
   TypeInfo& t = Add(std::move(name), typeid(T));
+  t.passes = FramePassesOf<T>();
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
     t.create = [] { return std::unique_ptr<Component>(new T()); };
   return TypeBuilder<T>(t);
@@ -207,7 +226,9 @@ TypeBuilder<T> TypeRegistry::Register(std::string name) {
 template <class T>
 const TypeInfo& TypeRegistry::Of() {
   if (const TypeInfo* t = Find(typeid(T))) return *t;
-  return AddAnonymous(typeid(T));
+  TypeInfo& t = AddAnonymous(typeid(T));
+  t.passes = FramePassesOf<T>();
+  return t;
 }
 
 template <class T>

@@ -57,16 +57,16 @@ void Runtime::Step(double dt) {
     clock_.inFixedStep = true;
     ++clock_.fixedStepCount;
     clock_.fixedTime = static_cast<double>(clock_.fixedStepCount) * Clock::kFixedStep;
-    RunPass(&Component::FixedUpdate, "FixedUpdate");
+    RunPass(fixedUpdatePass_, &Component::FixedUpdate, "FixedUpdate");
     for (std::size_t i = 0; i < subsystems_.size(); ++i) Guarded("a subsystem's fixed step", [&] { subsystems_[i]->OnFixedStep(); });
     clock_.inFixedStep = false;
   }
 
   RunStarts();
-  RunPass(&Component::Update, "Update");
+  RunPass(updatePass_, &Component::Update, "Update");
   scheduler_.RunDue();
   tweens_.Update();
-  RunPass(&Component::LateUpdate, "LateUpdate");
+  RunPass(lateUpdatePass_, &Component::LateUpdate, "LateUpdate");
   for (std::size_t i = 0; i < subsystems_.size(); ++i) Guarded("a subsystem", [&] { subsystems_[i]->OnFrameEnd(); });
   ProcessDestroys();
   if (loadPending_) {
@@ -90,17 +90,25 @@ void Runtime::RunStarts() {
       if (c->started_ || !c->isActiveAndEnabled() || c->IsDestroyRequested()) continue;
       c->started_ = true;
       Guarded(c->type().name, "Start", [&] { c->Start(); });
+      UpdatePasses(*c);
     }
   }
 }
 
-void Runtime::RunPass(void (Component::*callback)(), std::string_view what) {
-  const std::size_t n = components_.size();  // components added during the pass wait
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
-    Guarded(c->type().name, what, [&] { (c->*callback)(); });
-  }
+void Runtime::RunPass(PassList& pass, void (Component::*callback)(), std::string_view what) {
+  pass.ForEach([&](Component& c) { Guarded(c.type().name, what, [&] { (c.*callback)(); }); });
+}
+
+void Runtime::UpdatePasses(Component& c) {
+  const bool member = c.started_ && c.enabledCalled_ && !c.IsDestroyRequested();
+  const std::uint8_t passes = c.type().passes;
+  auto place = [&](PassList& list, std::uint8_t bit) {
+    if (member && (passes & bit)) list.Insert(c);
+    else list.Remove(c);
+  };
+  place(fixedUpdatePass_, kPassFixedUpdate);
+  place(updatePass_, kPassUpdate);
+  place(lateUpdatePass_, kPassLateUpdate);
 }
 
 // ---- objects ----------------------------------------------------------------------------------------
@@ -175,8 +183,10 @@ void Runtime::OnComponentEnabledChanged(Component& c) {
       c.startQueued_ = true;
       startQueue_.push_back(c.handle());
     }
+    UpdatePasses(c);
   } else if (!shouldBeEnabled && c.enabledCalled_) {
     c.enabledCalled_ = false;
+    UpdatePasses(c);
     scheduler_.StopAllOf(c);
     Guarded(c.type().name, "OnDisable", [&] { c.OnDisable(); });
   }
@@ -293,6 +303,7 @@ void Runtime::DestroyComponentNow(Component& c) {
   OnComponentEnabledChanged(c);
   scheduler_.StopAllOf(c);
   if (c.awoken_) Guarded(c.type().name, "OnDestroy", [&] { c.OnDestroy(); });
+  UpdatePasses(c);
   components_[c.listIndex_] = nullptr;
   componentHoles_ = true;
   auto& list = c.gameObject().components_;
@@ -302,6 +313,7 @@ void Runtime::DestroyComponentNow(Component& c) {
 void Runtime::Delete(GameObject& go) {
   for (auto& c : go.components_) {
     if (c->listIndex_ < components_.size() && components_[c->listIndex_] == c.get()) {
+      for (PassList* pass : {&fixedUpdatePass_, &updatePass_, &lateUpdatePass_}) pass->Remove(*c);
       components_[c->listIndex_] = nullptr;
       componentHoles_ = true;
     }

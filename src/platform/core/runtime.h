@@ -21,6 +21,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/pass_list.h"
 #include "platform/core/clock.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -139,7 +140,9 @@ class Runtime {
   struct ObjectEntry;
   void RunStarts();
   // `what` names the pass in the guard's message; a literal's view is built once, not per call.
-  void RunPass(void (Component::*callback)(), std::string_view what);
+  void RunPass(PassList& pass, void (Component::*callback)(), std::string_view what);
+  // Joins or leaves the passes its type has, as it becomes started, active and enabled, or not.
+  void UpdatePasses(Component& c);
   void ProcessDestroys();
   void DestroyNow(GameObject& go);
   void DestroyComponentNow(Component& c);
@@ -160,6 +163,7 @@ class Runtime {
   std::vector<GameObject*> roots_;                    // live roots in creation order
   std::vector<Component*> components_;                // live components in creation order (null: gone)
   bool componentHoles_ = false;                       // a destroy left nulls in components_
+  PassList fixedUpdatePass_, updatePass_, lateUpdatePass_;
   std::vector<Handle> startQueue_;
   std::vector<Handle> destroyQueue_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
