@@ -129,12 +129,14 @@ struct Game {
 // Steps frames, counting the heap allocations they make.
 void MeasureFrames(benchmark::State& state, Game& game) {
   std::uint64_t allocations = 0, frames = 0;
+  vh_bench::TraceAllocations(20);
   for (auto _ : state) {
     const std::uint64_t before = vh_bench::Allocations();
     game.rt->Step(kFrame);
     allocations += vh_bench::Allocations() - before;
     ++frames;
   }
+  vh_bench::TraceAllocations(0);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 

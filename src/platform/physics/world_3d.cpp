@@ -558,11 +558,11 @@ void World3D::Cancel(DeferredQueries& q) {
 void World3D::RunDeferred(DeferredQueries& q) {
   if (q.world_ != this) return;
   Cancel(q);
-  ++runningDeferred_;
+  ++unsyncedQueries_;
   struct Done {
     int& n;
     ~Done() { --n; }
-  } done{runningDeferred_};
+  } done{unsyncedQueries_};
   q.RunQueries();
 }
 

@@ -63,6 +63,12 @@ class World3D {
   void Defer(DeferredQueries& q);
   void RunDeferred(DeferredQueries& q);
   void Cancel(DeferredQueries& q);
+  // A run of queries between which nothing moves: synced once, at its start (Physics::QueryBatch).
+  void BeginBatch() {
+    SyncUnlessDeferred();
+    ++unsyncedQueries_;
+  }
+  void EndBatch() { --unsyncedQueries_; }
 
   [[nodiscard]] static bool IsCurrent(const Collider& c, std::uint32_t serial) {
     return serial != 0 && c.serial_ == serial;
@@ -90,7 +96,7 @@ class World3D {
   }
   void RunAllDeferred();
   void SyncUnlessDeferred() {
-    if (runningDeferred_ == 0) SyncTransforms();
+    if (unsyncedQueries_ == 0) SyncTransforms();
   }
 
   void Build(ColliderEntry& e);
@@ -148,7 +154,7 @@ class World3D {
   std::vector<ContactEvent<Collider>> events_;
 
   std::vector<DeferredQueries*> deferred_;  // waiting, in the order deferred
-  int runningDeferred_ = 0;                 // queries of a waiting reader are running: no sync
+  int unsyncedQueries_ = 0;                 // a waiting reader's queries or a batch are running: no sync
 
   // Reused by the queries so that they do not allocate.
   btAlignedObjectArray<const btDbvtNode*> nodeStack_;
