@@ -28,7 +28,7 @@ class World2D;
 // A reader that takes the 3D world as it is now and makes its queries later, when its answer is wanted
 // (a watcher's cone, built when it is drawn or read). Deferred, it waits in the world: the world runs
 // it before it next changes (a moved transform seen by a sync, a collider added, removed or rebuilt,
-// a fixed step), so its queries always see the world as it was when deferred, and they do not sync.
+// a body moved by a fixed step), so its queries always see the world as it was when deferred, and they do not sync.
 class DeferredQueries {
  public:
   DeferredQueries(const DeferredQueries&) = delete;

@@ -758,7 +758,8 @@ void World3D::WriteBack(BodyEntry& b) {
 // ---- stepping ---------------------------------------------------------------------------------------
 
 void World3D::Step(float dt) {
-  BeforeChange();
+  // Waiting readers run only if the step moves something they query: SyncAll and SyncTransforms tell
+  // (the bodies' own poses reach the query world through the transforms they write back).
   SyncAll();
   if (bodyCount_ > 0) {
     for (auto& b : bodies_)
