@@ -12,6 +12,8 @@
 #include "platform/core/runtime.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/canvas_group.h"
 #include "toolkit/watched_sneak_level.h"
 #include "toolkit/vision_cone_geometry.h"
@@ -204,6 +206,19 @@ TEST_F(VisionConeTest, TheDrawnConeReadsAsItWasAtUpdateMeshWhateverMovesBeforeIt
   EXPECT_NEAR(m.vertices()[2].z, 2.9f, 1e-4f) << "a wall taken away and one added after UpdateMesh";
   cone().UpdateMesh();
   EXPECT_NEAR(m.vertices()[2].z, 0.9f, 1e-4f);
+
+  // A falling body moved by a fixed step between UpdateMesh and the read.
+  BoxCollider& crate = Wall(kHead + glm::vec3(0, 0, 0.5f), glm::vec3(2, 0.2f, 0.2f), kFloorLayer);
+  crate.gameObject().AddComponent<Rigidbody>();
+  PhysicsWorld::Of(rt).OnFixedStep();
+  cone().UpdateMesh();
+  const float before = m.vertices()[2].z;
+  ASSERT_NEAR(before, 0.4f, 1e-4f) << "the crate cuts the middle ray";
+  cone().UpdateMesh();
+  for (int i = 0; i < 10; ++i) PhysicsWorld::Of(rt).OnFixedStep();  // it falls below the middle ray
+  EXPECT_FLOAT_EQ(m.vertices()[2].z, before) << "read after the steps moved it";
+  cone().UpdateMesh();
+  EXPECT_NEAR(m.vertices()[2].z, 0.9f, 1e-4f) << "the next UpdateMesh sees past it";
 }
 
 TEST_F(VisionConeTest, OnlyTargetsWithinTheViewRadiusAreSeenWhereverTheDrawnConeReaches) {
