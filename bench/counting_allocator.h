@@ -4,4 +4,7 @@
 
 namespace vh_bench {
 std::uint64_t Allocations();
+// With VH_BENCH_TRACE_ALLOCS in the environment: the next `count` allocations print their call
+// stacks to stderr (0 stops). Without it, nothing.
+void TraceAllocations(int count);
 }

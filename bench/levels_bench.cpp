@@ -23,7 +23,17 @@
 //                        step (its stays while he faces the couple), the meter, and the "Health" line
 //                        the level writes every frame
 //   BM_Level11KissUnseen: the kiss held while he looks away (look-around stopped there), rising slowly
+//
+// Then every scene of the game in a table (BM_Scene/<name>/idle and /held): the menu, each regular
+// level 0-14, the three dates and the Playground, each reached as a player reaches it (the game
+// booted to the menu, then "Gameplay" loaded with the level's store values), its start-up taps made
+// through its buttons, then left alone (idle) or with its main control held down (held) until it
+// settles. A level that has no controller yet (its root holds no button) is skipped with an error,
+// so that its figures appear once the level lands; a level without a control to hold has no held
+// variant.
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <memory>
 #include <random>
 #include <string>
@@ -40,6 +50,8 @@
 #include "platform/animation/animator.h"
 #include "platform/core/runtime.h"
 #include "platform/store/player_prefs.h"
+#include "platform/ui/button.h"
+#include "plugin/base/store_keys.h"
 
 namespace vh {
 namespace {
@@ -66,16 +78,22 @@ class TempDir {
   fs::path path_;
 };
 
-// The game on its content, in "Gameplay" with "CurrentLevel" = level.
+// The game on its content as a player starts it: the boot scene and the ad start-up scene run until
+// the menu is up (their surviving objects stay), then the store is prepared and `scene` loaded.
 struct Game {
-  explicit Game(int level) {
+  template <class Prepare>
+  Game(Prepare prepare, const char* scene) {
     GameOptions options;
     options.dataDir = dir.path();
     options.echoLog = false;
     rt = CreateGameRuntime(options, LoadGameContent(VH_CONTENT_DIR));
-    PlayerPrefs::SetInt("CurrentLevel", level);
-    rt->LoadSceneNow("Gameplay");
+    rt->LoadSceneNow(rt->content()->bootScene());
+    for (double t = 0; rt->sceneName() != "MainMenu" && t < 30.0; t += kFrame) rt->Step(kFrame);
+    if (rt->sceneName() != "MainMenu") throw std::runtime_error("the game did not reach the menu");
+    prepare();
+    rt->LoadSceneNow(scene);
   }
+  explicit Game(int level) : Game([level] { PlayerPrefs::Set(keys::CurrentLevel, level); }, "Gameplay") {}
   void Run(double seconds) {
     for (double t = 0; t < seconds; t += kFrame) rt->Step(kFrame);
   }
@@ -85,6 +103,24 @@ struct Game {
     if (!c) throw std::runtime_error("the level's controller is not active");
     return *c;
   }
+  // The active, interactable button at path, or nullptr.
+  Button* UsableButton(const std::string& path) {
+    GameObject* go = rt->FindByPath(path);
+    auto* b = go ? go->GetComponent<Button>() : nullptr;
+    return b && go->activeInHierarchy() && b->isActiveAndEnabled() && b->interactable ? b : nullptr;
+  }
+  bool Tap(const std::string& path) {
+    Button* b = UsableButton(path);
+    if (!b) return false;
+    b->OnPointerDown(glm::vec2(0.0f));
+    b->OnPointerUp();
+    b->OnPointerClick();
+    return true;
+  }
+  bool Press(const std::string& path) {
+    Button* b = UsableButton(path);
+    return b && b->OnPointerDown(glm::vec2(0.0f));
+  }
 
   TempDir dir;
   std::unique_ptr<Runtime> rt;
@@ -93,12 +129,14 @@ struct Game {
 // Steps frames, counting the heap allocations they make.
 void MeasureFrames(benchmark::State& state, Game& game) {
   std::uint64_t allocations = 0, frames = 0;
+  vh_bench::TraceAllocations(20);
   for (auto _ : state) {
     const std::uint64_t before = vh_bench::Allocations();
     game.rt->Step(kFrame);
     allocations += vh_bench::Allocations() - before;
     ++frames;
   }
+  vh_bench::TraceAllocations(0);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 
@@ -213,6 +251,191 @@ void BM_Level11KissUnseen(benchmark::State& state) {
   MeasureFrames(state, game);
 }
 BENCHMARK(BM_Level11KissUnseen)->Unit(benchmark::kMicrosecond);
+
+// ---- every scene -------------------------------------------------------------------------------
+
+// A button tapped after some seconds of play.
+struct TapAfter {
+  double wait = 0.0;  // s
+  std::string path;
+};
+
+struct SceneCase {
+  std::string name;
+  std::string scene = "Gameplay";
+  std::function<void()> prepare;
+  std::string root;               // the level root the case plays; "" for a whole scene
+  std::vector<TapAfter> start;    // the start-up taps (the start button, the dialogue)
+  std::string hold;               // the main control; "" with holdable: the first "Hold"/"Kiss" button
+  bool holdable = false;          // the case has a held variant
+  double settle = 3.0;            // s, after the start-up (or the press) before measuring
+};
+
+void Level(int n) { PlayerPrefs::Set(keys::CurrentLevel, n); }
+// A date comes due on the next "Gameplay" load.
+void DateDue() {
+  PlayerPrefs::Set(keys::CurrentLevel, 1);
+  PlayerPrefs::Set(keys::Isdate, 1);
+  PlayerPrefs::Set(keys::DateLevel, 2);
+}
+
+bool HasButton(const Transform& t) {
+  if (t.gameObject().GetComponent<Button>()) return true;
+  for (const Transform* c : t.children())
+    if (HasButton(*c)) return true;
+  return false;
+}
+
+Button* FindHoldControl(const Transform& t) {
+  const std::string& name = t.gameObject().name;
+  auto* b = t.gameObject().GetComponent<Button>();
+  if (b && t.gameObject().activeInHierarchy() && b->interactable &&
+      (name.find("Hold") != std::string::npos || name.find("Kiss") != std::string::npos))
+    return b;
+  for (const Transform* c : t.children())
+    if (Button* found = FindHoldControl(*c)) return found;
+  return nullptr;
+}
+
+std::vector<SceneCase> SceneCases() {
+  std::vector<SceneCase> cases;
+  auto whole = [](const char* name) {
+    SceneCase c;
+    c.name = c.scene = name;
+    c.prepare = [] {};
+    c.settle = 2.0;
+    return c;
+  };
+  cases.push_back(whole("MainMenu"));
+  cases.push_back(whole("Playground"));
+  for (int n = 0; n <= 14; ++n) {
+    SceneCase c;
+    c.name = "Level" + std::to_string(n);
+    c.root = c.name;
+    c.prepare = [n] { Level(n); };
+    const std::string canvas = c.root + "/Canvas/";
+    switch (n) {
+      case 0:
+      case 2:
+        c.start = {{0.1, canvas + "StartButton"}};
+        c.hold = canvas + "HoldButton";
+        break;
+      case 1:
+      case 11:
+        c.hold = canvas + "KissButton";
+        break;
+      case 3:  // the phone chat's first choice (the phone owned)
+        c.prepare = [] {
+          Level(3);
+          PlayerPrefs::Set(keys::Mobile, 1);
+        };
+        c.settle = 4.5;
+        break;
+      case 5:
+        c.start = {{0.1, canvas + "StartButton"}, {0.0, canvas + "Dialogue/Next"}};
+        c.hold = canvas + "KissButton";
+        break;
+      case 6:  // the grab: dragged, nothing to hold
+      case 9:  // the gift choice: taps only
+        c.start = {{0.1, canvas + "Dialogue/Next"}};
+        break;
+      case 12:  // the heart drop's camera intro, then the arrow waiting for its tap
+        c.settle = 4.0;
+        break;
+      case 13:
+        c.start = {{0.1, canvas + "TapToStart"}, {0.0, canvas + "Dialogue/Next"}};
+        c.hold = canvas + "HoldButton";
+        break;
+      case 14:  // the hangout chat's first choice
+        c.settle = 6.2;
+        break;
+      default:  // not described here yet: left alone, and its first hold or kiss button held
+        break;
+    }
+    c.holdable = !c.hold.empty() || (n == 4 || n == 7 || n == 8 || n == 10);
+    cases.push_back(std::move(c));
+  }
+  auto date = [](const char* name, const char* root, std::vector<TapAfter> start, const char* hold) {
+    SceneCase c;
+    c.name = name;
+    c.prepare = DateDue;
+    c.root = root;
+    c.start = std::move(start);
+    c.hold = hold;
+    c.holdable = *hold != '\0';
+    return c;
+  };
+  cases.push_back(date("Date0Intro", "Date0", {}, ""));
+  cases.back().settle = 2.5;
+  cases.push_back(date("Date0Tower", "Date0/KissLevel",
+                       {{2.1, "Date0/Intro/Canvas/HangOutPanel/Ofcourse"}, {6.0, "Date0/KissLevel/Canvas/TapToStart"}},
+                       "Date0/KissLevel/Canvas/KissButton/HoldButton"));
+  // The car: the date accepted before ("DateLevel" 1 opens it at once); its first hold or kiss button.
+  cases.push_back(date("Date0Car", "Date0/CarLevel", {}, ""));
+  cases.back().prepare = [] {
+    DateDue();
+    PlayerPrefs::Set(keys::DateLevel, 1);
+  };
+  cases.back().holdable = true;
+  cases.push_back(date("Date1", "Date1", {{0.1, "Date1/Start/Canvas/TapToStart"}}, ""));
+  cases.push_back(date("Date2", "Date2", {{0.1, "Date2/Canvas/StartButton"}, {0.0, "Date2/Canvas/Dialogue/Next"}},
+                       "Date2/Canvas/TapKiss/HoldButton"));
+  return cases;
+}
+
+// The due date is drawn at random among the three; a case about one date switches the drawn one off
+// and its own on in the first frame, before either has played.
+void SelectDate(Game& game, const std::string& root) {
+  const std::string date = root.substr(0, 5);
+  for (const char* d : {"Date0", "Date1", "Date2"})
+    if (GameObject* go = game.rt->FindByPath(d); go && go->activeSelf() && date != d) go->SetActive(false);
+  if (GameObject* go = game.rt->FindByPath(date); go && !go->activeSelf()) go->SetActive(true);
+}
+
+void BM_Scene(benchmark::State& state, const SceneCase& c, bool held) {
+  Game game(c.prepare, c.scene.c_str());
+  game.rt->Step(kFrame);
+  if (c.root.rfind("Date", 0) == 0) SelectDate(game, c.root);
+  if (!c.root.empty()) {
+    GameObject* root = game.rt->FindByPath(c.root);
+    if (!root || !HasButton(root->transform())) {
+      state.SkipWithError("the level has no controller yet");
+      return;
+    }
+  }
+  for (const TapAfter& tap : c.start) {
+    game.Run(tap.wait);
+    if (!game.Tap(tap.path)) {
+      state.SkipWithError(("not usable: " + tap.path).c_str());
+      return;
+    }
+  }
+  if (held) {
+    game.Run(0.1);
+    Button* control = c.hold.empty() ? FindHoldControl(game.rt->FindByPath(c.root)->transform()) : game.UsableButton(c.hold);
+    if (!control || !control->OnPointerDown(glm::vec2(0.0f))) {
+      state.SkipWithError("no control to hold");
+      return;
+    }
+    game.Run(10.0);
+  } else {
+    game.Run(c.settle);
+  }
+  MeasureFrames(state, game);
+}
+
+const bool kSceneCasesRegistered = [] {
+  for (const SceneCase& c : SceneCases()) {
+    benchmark::RegisterBenchmark(("BM_Scene/" + c.name + "/idle").c_str(),
+                                 [c](benchmark::State& s) { BM_Scene(s, c, false); })
+        ->Unit(benchmark::kMicrosecond);
+    if (c.holdable)
+      benchmark::RegisterBenchmark(("BM_Scene/" + c.name + "/held").c_str(),
+                                   [c](benchmark::State& s) { BM_Scene(s, c, true); })
+          ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace vh

@@ -167,6 +167,33 @@ void BM_WatcherFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WatcherFrame)->Unit(benchmark::kMicrosecond);
 
+// The same frame with the fan's rays in one query batch, as the watcher's cone casts them now: one
+// transform sync for the fan instead of one before each ray.
+void BM_WatcherFrameBatched(benchmark::State& state) {
+  Room room;
+  std::vector<Collider*> people;
+  RaycastHit hit;
+  auto frame = [&] {
+    room.MoveSomeone();
+    {
+      const Physics::QueryBatch batch;
+      for (int i = 0; i < kRays; ++i) {
+        bool found = Physics::Raycast(Room::Head(), room.Direction(i), hit, kReach, kRayMask);
+        benchmark::DoNotOptimize(found);
+      }
+    }
+    benchmark::DoNotOptimize(Physics::OverlapSphere(Room::Head(), kReach, kPeopleMask, people));
+  };
+  for (int i = 0; i < 100; ++i) frame();
+  const std::uint64_t before = vh_bench::Allocations();
+  for (auto _ : state) frame();
+  ReportAllocations(state, before);
+  state.counters["ns_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRays,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["people_found"] = static_cast<double>(people.size());
+}
+BENCHMARK(BM_WatcherFrameBatched)->Unit(benchmark::kMicrosecond);
+
 void BM_Raycast(benchmark::State& state) {
   Room room;
   RaycastHit hit;

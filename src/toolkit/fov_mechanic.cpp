@@ -67,7 +67,12 @@ void FOVGraphic::Awake() {
   if (auto* f = GetComponent<MeshFilter>()) {
     mesh_ = &f->mesh();
     mesh_->name = "FOV";
+    meshHold_ = f->sharedMesh;
   }
+}
+
+FOVGraphic::~FOVGraphic() {
+  if (mesh_) mesh_->FillOnRead(nullptr);
 }
 
 void FOVGraphic::ShootRays() {
@@ -91,6 +96,7 @@ void FOVGraphic::ShootRays() {
   const float radius = sensor->viewRadius;
 
   GameObject* candidate = nullptr;
+  const Physics::QueryBatch batch;  // nothing moves between the rays
   for (int i = 0; i < fan.stepCount; ++i) {
     glm::vec3 d;
     if (xy) {
@@ -127,10 +133,15 @@ void FOVGraphic::CreateMesh() {
     triangles_.push_back(i + 1);
     triangles_.push_back(0);
   }
-  mesh_->Clear();
-  mesh_->SetVertices(vertices_);
-  mesh_->SetTriangles(triangles_);
-  mesh_->RecalculateNormals();
+  // vertices_ and triangles_ stay as they are until the next CreateMesh, which replaces the fill.
+  mesh_->FillOnRead(this);
+}
+
+void FOVGraphic::FillMesh(Mesh& mesh) {
+  mesh.Clear();
+  mesh.SetVertices(vertices_);
+  mesh.SetTriangles(triangles_);
+  mesh.RecalculateNormals();
 }
 
 }  // namespace vh

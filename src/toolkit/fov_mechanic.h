@@ -30,6 +30,7 @@
 #include "platform/core/layer_mask.h"
 #include "platform/core/runtime.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
 
 namespace vh {
 
@@ -94,8 +95,13 @@ class FOVMechanic : public Component {
   Ref<GameObject> drawing_;
 };
 
-class FOVGraphic : public Component {
+class FOVGraphic : public Component, private MeshSource {
  public:
+  FOVGraphic() = default;
+  ~FOVGraphic() override;
+  FOVGraphic(const FOVGraphic&) = delete;
+  FOVGraphic& operator=(const FOVGraphic&) = delete;
+
   Ref<FOVMechanic> fov;  // found among the object's parents at creation
   float meshRes = 2.0f;  // rays per degree
   int stepCount = 0;     // rays of the current frame
@@ -109,11 +115,16 @@ class FOVGraphic : public Component {
     CreateMesh();
   }
   void ShootRays();
+  // The fan in the drawing object's space; the mesh takes it when it is next read (drawn, or read by
+  // a test or tool), so that where nothing draws it nothing is copied or recomputed.
   void CreateMesh();
   [[nodiscard]] Mesh* mesh() const { return mesh_; }
 
  private:
+  void FillMesh(Mesh& mesh) override;
+
   Mesh* mesh_ = nullptr;  // the mesh holder's own mesh, refilled every frame
+  std::shared_ptr<const Mesh> meshHold_;  // keeps mesh_ alive while a fill is pending on it
   // Reused every frame: the rebuild allocates nothing once grown.
   std::vector<glm::vec3> vertices_;
   std::vector<int> triangles_;

@@ -26,7 +26,12 @@ void VisionCone::SetUp() {
   if (style.drawsCone) {
     mesh_ = &meshFilter_->mesh();
     mesh_->name = "FOV";
+    meshHold_ = meshFilter_->sharedMesh;
   }
+}
+
+VisionCone::~VisionCone() {
+  if (mesh_) mesh_->FillOnRead(nullptr);
 }
 
 glm::vec3 VisionCone::DirFromAngle(float angleInDegrees, float verticalAngleInDegrees, bool angleIsGlobal) const {
@@ -36,6 +41,10 @@ glm::vec3 VisionCone::DirFromAngle(float angleInDegrees, float verticalAngleInDe
 
 void VisionCone::UpdateMesh() {
   if (!mesh_) return;
+  PhysicsWorld& world = PhysicsWorld::Of(owner_->runtime());
+  // A fill still pending is replaced whole by this one, and nothing read it: drop it.
+  mesh_->FillOnRead(nullptr);
+  world.CancelDeferred(*this);
   if (rayCount < 1) {
     // The angular step would divide by zero: draw nothing rather than a cone of NaN points.
     if (!badRayCountReported_) Debug::LogErrorf("{}: rayCount {} is below 1; the cone is not drawn", owner_->name(), rayCount);
@@ -44,22 +53,42 @@ void VisionCone::UpdateMesh() {
     return;
   }
   Transform& h = *head;
-  const glm::vec3 origin = h.position();
-  const glm::mat4 toLocal = h.worldToLocalMatrix();
+  shot_.origin = h.position();
+  shot_.toLocal = h.worldToLocalMatrix();
   // The yaw is read once for all rays (DirFromAngle would read it per ray; the value is the same).
-  const float yaw = h.eulerAngles().y;
-  const int n = rayCount;
+  shot_.yaw = h.eulerAngles().y;
+  shot_.viewAngle = viewAngle;
+  shot_.verticalAngle = verticalAngle;
+  shot_.viewRadius = viewRadius;
+  shot_.rayCount = rayCount;
+  shot_.detectionMask = detectionMask;
+  shot_.triggers = world.queriesHitTriggers ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore;
+  world.Defer(*this);
+  mesh_->FillOnRead(this);
+}
 
+void VisionCone::FillMesh(Mesh&) { PhysicsWorld::Of(owner_->runtime()).RunDeferred(*this); }
+
+void VisionCone::RunQueries() {
+  mesh_->FillOnRead(nullptr);
+  BuildMesh();
+}
+
+void VisionCone::BuildMesh() {
+  const Shot& s = shot_;
+  const int n = s.rayCount;
   vertices_.clear();
   triangles_.clear();
   vertices_.push_back(glm::vec3(0.0f));
   for (int i = 0; i <= n; ++i) {
-    const float a = cone::RayAngle(viewAngle, n, i);
-    const glm::vec3 d = cone::RayDirection(a + yaw, -verticalAngle);
+    const float a = cone::RayAngle(s.viewAngle, n, i);
+    const glm::vec3 d = cone::RayDirection(a + s.yaw, -s.verticalAngle);
     RaycastHit hit;
     // The ray query takes the direction only; the unhit end uses the unnormalised d.
-    const glm::vec3 world = Physics::Raycast(origin, d, hit, viewRadius, detectionMask) ? hit.point : origin + viewRadius * d;
-    vertices_.push_back(glm::vec3(toLocal * glm::vec4(world, 1.0f)));
+    const glm::vec3 world = Physics::Raycast(s.origin, d, hit, s.viewRadius, s.detectionMask, s.triggers)
+                                ? hit.point
+                                : s.origin + s.viewRadius * d;
+    vertices_.push_back(glm::vec3(s.toLocal * glm::vec4(world, 1.0f)));
     if (i >= 1) {
       // Vertex i + 1 is the one just appended: centre, left, right.
       triangles_.push_back(0);

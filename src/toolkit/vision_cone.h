@@ -11,6 +11,9 @@
 //   UpdateMesh(): rayCount + 1 rays from the head, tilted down by verticalAngle and turned by the
 //     head's yaw, cut by detectionMask colliders, become a fan of rayCount triangles in the head's
 //     local space on the watcher's own mesh. The mesh is kept and refilled: no allocation a frame.
+//     The rays are cast when the mesh is next read (drawn, or read by a test or tool) against the
+//     world as it was at UpdateMesh, or before the world changes, whichever comes first: the mesh
+//     reads the same as if it had been built at once, and where nothing draws it no ray is cast.
 //
 // An accepted detection (CanbeDetect) closes detection for 1 s (MakeDetectableAgain), counts a hit
 // (PlayerHealth) and opens a three-second window at the first hit after a reset (later hits do not
@@ -34,6 +37,8 @@
 #include "platform/core/layer_mask.h"
 #include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
@@ -82,8 +87,11 @@ class VisionConeHost {
   virtual void AfterNoEnemyDetect() {}
 };
 
-class VisionCone {
+class VisionCone final : private MeshSource, private DeferredQueries {
  public:
+  VisionCone() = default;
+  ~VisionCone();
+
   static constexpr float kDefaultViewRadius = 10.0f;  // world units
   static constexpr float kDefaultViewAngle = 120.0f;  // degrees
   static constexpr float kDefaultVerticalAngle = 45.0f;  // degrees
@@ -173,12 +181,31 @@ class VisionCone {
   void NoTargetReaction(Via via);
   Routine HealthReset();
   Routine FailRoutine();
+  // The fan, from the pose and settings taken at UpdateMesh.
+  void BuildMesh();
+  void FillMesh(Mesh& mesh) override;
+  void RunQueries() override;
+
+  // What UpdateMesh took for the fan built later.
+  struct Shot {
+    glm::vec3 origin{0.0f};
+    glm::mat4 toLocal{1.0f};
+    float yaw = 0.0f;
+    float viewAngle = 0.0f;
+    float verticalAngle = 0.0f;
+    float viewRadius = 0.0f;
+    int rayCount = 0;
+    LayerMask detectionMask;
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
+  };
+  Shot shot_;
 
   Component* owner_ = nullptr;
   VisionConeHost* host_ = nullptr;
   Ref<MeshFilter> meshFilter_;
   Ref<MeshRenderer> renderer_;
   Mesh* mesh_ = nullptr;  // the filter's own mesh, refilled every frame
+  std::shared_ptr<const Mesh> meshHold_;  // keeps mesh_ alive while a fill is pending on it
   RoutineHandle resetRoutine_;
   bool badRayCountReported_ = false;
   // Reused every frame, so that the query and the rebuild allocate nothing once grown.

@@ -234,6 +234,30 @@ TEST_F(PhysicsTest, QueriesSeeTransformsMovedByCodeWithoutAStep) {
   EXPECT_FLOAT_EQ(hit.distance, 4.5f);
 }
 
+// A batch syncs once, when it opens: what moved before it is seen by all its queries; a batch inside
+// a batch changes nothing; after it, queries sync again.
+TEST_F(PhysicsTest, AQueryBatchSyncsOnceWhenItOpens) {
+  BoxCollider& box = Box("Crate", {0, 0, 5});
+  Step();
+  RaycastHit hit;
+  box.transform().localPosition = {0, 0, 8};
+  {
+    Physics::QueryBatch batch;
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit));
+    EXPECT_FLOAT_EQ(hit.distance, 7.5f) << "moved before the batch opened";
+    {
+      Physics::QueryBatch inner;
+      ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit));
+      EXPECT_FLOAT_EQ(hit.distance, 7.5f);
+    }
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 0, 1), glm::vec3(0, 0, 1), hit));
+    EXPECT_FLOAT_EQ(hit.distance, 6.5f);
+  }
+  box.transform().localPosition = {0, 0, 3};
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 2.5f) << "after the batch every query syncs again";
+}
+
 // ---- sphere overlap ---------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, OverlapSphereIncludesWhatTouchesTheRadiusAndNothingBeyond) {

@@ -11,6 +11,9 @@
 #include "app/common/game_setup.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/canvas_group.h"
 #include "toolkit/watched_sneak_level.h"
 #include "toolkit/vision_cone_geometry.h"
@@ -172,6 +175,50 @@ TEST_F(VisionConeTest, ObstaclesHideTargetsButDetectionOnlyCollidersOnlyCutTheDr
 
   wall.gameObject().layer = 0;
   EXPECT_TRUE(Sees(girl)) << "a collider on neither mask does nothing";
+}
+
+// The fan's rays are cast when the mesh is read, yet it reads as the cone was at UpdateMesh: a wall
+// moved, added or taken away afterwards does not show until the next UpdateMesh, whether the mesh is
+// read before the world takes the change in (a sync) or after.
+TEST_F(VisionConeTest, TheDrawnConeReadsAsItWasAtUpdateMeshWhateverMovesBeforeItIsRead) {
+  cone().verticalAngle = 0.0f;
+  cone().rayCount = 2;  // rays at -60, 0, +60 degrees; vertex 2 is the middle one
+  BoxCollider& wall = Wall(kHead + glm::vec3(0, 0, 3), glm::vec3(2, 2, 0.2f), kFloorLayer);
+  const Mesh& m = *cone().mesh();
+
+  cone().UpdateMesh();
+  EXPECT_TRUE(m.fillPending()) << "nothing has read the mesh yet";
+  wall.transform().localPosition.z += 2.0f;
+  EXPECT_NEAR(m.vertices()[2].z, 2.9f, 1e-4f) << "read before the world saw the move";
+  EXPECT_FALSE(m.fillPending());
+
+  cone().UpdateMesh();
+  EXPECT_NEAR(m.vertices()[2].z, 4.9f, 1e-4f) << "the next UpdateMesh sees the moved wall";
+
+  cone().UpdateMesh();
+  wall.transform().localPosition.z -= 2.0f;
+  Physics::SyncTransforms();  // the world takes the move in before anything reads the mesh
+  EXPECT_NEAR(m.vertices()[2].z, 4.9f, 1e-4f) << "read after the world changed";
+
+  cone().UpdateMesh();
+  wall.SetEnabled(false);
+  Wall(kHead + glm::vec3(0, 0, 1), glm::vec3(2, 2, 0.2f), kFloorLayer);
+  EXPECT_NEAR(m.vertices()[2].z, 2.9f, 1e-4f) << "a wall taken away and one added after UpdateMesh";
+  cone().UpdateMesh();
+  EXPECT_NEAR(m.vertices()[2].z, 0.9f, 1e-4f);
+
+  // A falling body moved by a fixed step between UpdateMesh and the read.
+  BoxCollider& crate = Wall(kHead + glm::vec3(0, 0, 0.5f), glm::vec3(2, 0.2f, 0.2f), kFloorLayer);
+  crate.gameObject().AddComponent<Rigidbody>();
+  PhysicsWorld::Of(rt).OnFixedStep();
+  cone().UpdateMesh();
+  const float before = m.vertices()[2].z;
+  ASSERT_NEAR(before, 0.4f, 1e-4f) << "the crate cuts the middle ray";
+  cone().UpdateMesh();
+  for (int i = 0; i < 10; ++i) PhysicsWorld::Of(rt).OnFixedStep();  // it falls below the middle ray
+  EXPECT_FLOAT_EQ(m.vertices()[2].z, before) << "read after the steps moved it";
+  cone().UpdateMesh();
+  EXPECT_NEAR(m.vertices()[2].z, 0.9f, 1e-4f) << "the next UpdateMesh sees past it";
 }
 
 TEST_F(VisionConeTest, OnlyTargetsWithinTheViewRadiusAreSeenWhereverTheDrawnConeReaches) {

@@ -69,4 +69,7 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
 
 void Physics::SyncTransforms() { PhysicsWorld::Current().world3D().SyncAll(); }
 
+Physics::QueryBatch::QueryBatch() : world_(PhysicsWorld::Current().world3D()) { world_.BeginBatch(); }
+Physics::QueryBatch::~QueryBatch() { world_.EndBatch(); }
+
 }  // namespace vh

@@ -21,6 +21,9 @@ namespace vh {
 
 class Collider;
 class Transform;
+namespace detail {
+class World3D;
+}
 
 struct RaycastHit {
   Collider* collider = nullptr;
@@ -69,6 +72,20 @@ struct Physics {
   // Brings the world up to date with every transform and collider field now (queries and fixed steps
   // do this by themselves).
   static void SyncTransforms();
+
+  // A run of queries between which the caller moves no transform and changes no collider (a fan of
+  // rays): the world is brought up to date once, when the batch opens, instead of before each query.
+  //   { Physics::QueryBatch batch; for (...) Physics::Raycast(...); }
+  class QueryBatch {
+   public:
+    QueryBatch();
+    ~QueryBatch();
+    QueryBatch(const QueryBatch&) = delete;
+    QueryBatch& operator=(const QueryBatch&) = delete;
+
+   private:
+    detail::World3D& world_;
+  };
 };
 
 }  // namespace vh

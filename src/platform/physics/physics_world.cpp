@@ -96,6 +96,10 @@ PhysicsWorld& PhysicsWorld::Of(Runtime& runtime) {
   return *w;
 }
 
+void PhysicsWorld::Defer(DeferredQueries& q) { world3D_->Defer(q); }
+void PhysicsWorld::RunDeferred(DeferredQueries& q) { world3D_->RunDeferred(q); }
+void PhysicsWorld::CancelDeferred(DeferredQueries& q) { world3D_->Cancel(q); }
+
 void PhysicsWorld::OnFixedStep() {
   const auto dt = static_cast<float>(Clock::kFixedStep);
   world3D_->Step(dt);

@@ -25,6 +25,27 @@ class World3D;
 class World2D;
 }  // namespace detail
 
+// A reader that takes the 3D world as it is now and makes its queries later, when its answer is wanted
+// (a watcher's cone, built when it is drawn or read). Deferred, it waits in the world: the world runs
+// it before it next changes (a moved transform seen by a sync, a collider added, removed or rebuilt,
+// a body moved by a fixed step), so its queries always see the world as it was when deferred, and they do not sync.
+class DeferredQueries {
+ public:
+  DeferredQueries(const DeferredQueries&) = delete;
+  DeferredQueries& operator=(const DeferredQueries&) = delete;
+  [[nodiscard]] bool deferred() const { return world_ != nullptr; }
+
+ protected:
+  DeferredQueries() = default;
+  ~DeferredQueries();  // leaves the world it waits in
+  // The queries, against the world as it was when deferred.
+  virtual void RunQueries() = 0;
+
+ private:
+  friend class detail::World3D;
+  detail::World3D* world_ = nullptr;  // the world it waits in
+};
+
 class PhysicsWorld final : public Subsystem {
  public:
   explicit PhysicsWorld(Runtime& runtime);
@@ -41,6 +62,14 @@ class PhysicsWorld final : public Subsystem {
 
   void OnFixedStep() override;
   void OnSceneUnloading() override;
+
+  // Syncs transforms now and keeps `q` waiting until its answer is wanted (RunDeferred) or the world
+  // is about to change. Deferring a waiting reader again takes the world as it is now.
+  void Defer(DeferredQueries& q);
+  // Runs a waiting reader's queries now (nothing when it is not waiting).
+  void RunDeferred(DeferredQueries& q);
+  // Drops a waiting reader without running it.
+  void CancelDeferred(DeferredQueries& q);
 
   [[nodiscard]] detail::World3D& world3D() { return *world3D_; }
   [[nodiscard]] detail::World2D& world2D() { return *world2D_; }

@@ -200,6 +200,7 @@ World3D::World3D() {
 }
 
 World3D::~World3D() {
+  for (DeferredQueries* q : deferred_) q->world_ = nullptr;
   // Out of the Bullet worlds before they go; the components outlive us only at runtime teardown,
   // where they get no more callbacks, so they are simply told they are out.
   for (auto& b : bodies_) {
@@ -278,6 +279,7 @@ void World3D::ReleaseChain(ColliderEntry& e) {
 
 void World3D::Add(Collider& c) {
   if (c.serial_ != 0) return;
+  BeforeChange();
   std::uint32_t index = TakeSlot(colliders_, freeColliders_);
   colliders_[index] = std::make_unique<ColliderEntry>();
   ColliderEntry& e = *colliders_[index];
@@ -297,6 +299,7 @@ void World3D::Add(Collider& c) {
 
 void World3D::Remove(Collider& c) {
   if (c.serial_ == 0) return;
+  BeforeChange();
   std::uint32_t index = c.slot_ - 1;
   ColliderEntry& e = *colliders_[index];
   // Leaving the world is silent: no exit for the pairs it was in, and a new enter when it comes back.
@@ -476,7 +479,10 @@ void World3D::SyncTransforms() {
   if (colliderCount_ == 0) return;
   for (const auto& [handle, serial] : fresh_) {
     auto* c = static_cast<Collider*>(Object::Resolve(handle));
-    if (c && IsCurrent(*c, serial) && !SameShape(*colliders_[c->slot_ - 1])) Rebuild(*colliders_[c->slot_ - 1]);
+    if (c && IsCurrent(*c, serial) && !SameShape(*colliders_[c->slot_ - 1])) {
+      BeforeChange();
+      Rebuild(*colliders_[c->slot_ - 1]);
+    }
   }
   if (orderDirty_) {
     // Deepest first, so that every child vouches for its parent before the parent is read.
@@ -512,6 +518,7 @@ void World3D::SyncTransforms() {
     if (sameParent && w.parentIndex != kNoEntry) watched_[w.parentIndex].aliveAt = epoch_;
   }
   if (!any) return;
+  BeforeChange();
   for (auto& e : colliders_) {
     if (!e) continue;
     for (std::uint32_t i : e->chain)
@@ -525,8 +532,42 @@ void World3D::SyncTransforms() {
 void World3D::SyncAll() {
   fresh_.clear();
   for (auto& e : colliders_)
-    if (e && !SameShape(*e)) Rebuild(*e);
+    if (e && !SameShape(*e)) {
+      BeforeChange();
+      Rebuild(*e);
+    }
   SyncTransforms();
+}
+
+// ---- deferred readers -------------------------------------------------------------------------------
+
+void World3D::Defer(DeferredQueries& q) {
+  SyncTransforms();  // may run q as it waited so far
+  if (q.world_ == this) return;
+  if (q.world_) q.world_->Cancel(q);
+  q.world_ = this;
+  deferred_.push_back(&q);
+}
+
+void World3D::Cancel(DeferredQueries& q) {
+  if (q.world_ != this) return;
+  q.world_ = nullptr;
+  deferred_.erase(std::find(deferred_.begin(), deferred_.end(), &q));
+}
+
+void World3D::RunDeferred(DeferredQueries& q) {
+  if (q.world_ != this) return;
+  Cancel(q);
+  ++unsyncedQueries_;
+  struct Done {
+    int& n;
+    ~Done() { --n; }
+  } done{unsyncedQueries_};
+  q.RunQueries();
+}
+
+void World3D::RunAllDeferred() {
+  while (!deferred_.empty()) RunDeferred(*deferred_.front());
 }
 
 // ---- bodies -----------------------------------------------------------------------------------------
@@ -717,6 +758,8 @@ void World3D::WriteBack(BodyEntry& b) {
 // ---- stepping ---------------------------------------------------------------------------------------
 
 void World3D::Step(float dt) {
+  // Waiting readers run only if the step moves something they query: SyncAll and SyncTransforms tell
+  // (the bodies' own poses reach the query world through the transforms they write back).
   SyncAll();
   if (bodyCount_ > 0) {
     for (auto& b : bodies_)
@@ -788,7 +831,7 @@ bool World3D::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
   hit = RaycastHit{};
   const float len = glm::length(direction);
   if (!(maxDistance >= 0.0f) || !(len > 0.0f) || !std::isfinite(len)) return false;
-  SyncTransforms();
+  SyncUnlessDeferred();
   RayPolicy policy;
   policy.origin = origin;
   policy.direction = direction / len;
@@ -816,7 +859,7 @@ const std::vector<Collider*>& World3D::OverlapSphere(const glm::vec3& center, fl
                                                      bool hitTriggers) {
   overlap_.clear();
   if (!(radius >= 0.0f)) return overlap_;
-  SyncTransforms();
+  SyncUnlessDeferred();
   SpherePolicy policy;
   policy.world = this;
   policy.center = center;
@@ -832,3 +875,11 @@ const std::vector<Collider*>& World3D::OverlapSphere(const glm::vec3& center, fl
 }
 
 }  // namespace vh::detail
+
+namespace vh {
+
+DeferredQueries::~DeferredQueries() {
+  if (world_) world_->Cancel(*this);
+}
+
+}  // namespace vh

@@ -26,6 +26,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_pairs.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_geometry.h"
 
@@ -58,6 +59,17 @@ class World3D {
   const std::vector<Collider*>& OverlapSphere(const glm::vec3& center, float radius, std::uint32_t mask,
                                               bool hitTriggers);
 
+  // Readers waiting for their queries (see DeferredQueries).
+  void Defer(DeferredQueries& q);
+  void RunDeferred(DeferredQueries& q);
+  void Cancel(DeferredQueries& q);
+  // A run of queries between which nothing moves: synced once, at its start (Physics::QueryBatch).
+  void BeginBatch() {
+    SyncUnlessDeferred();
+    ++unsyncedQueries_;
+  }
+  void EndBatch() { --unsyncedQueries_; }
+
   [[nodiscard]] static bool IsCurrent(const Collider& c, std::uint32_t serial) {
     return serial != 0 && c.serial_ == serial;
   }
@@ -77,6 +89,15 @@ class World3D {
   void Release(std::uint32_t index);
   void BuildChain(ColliderEntry& e);
   void ReleaseChain(ColliderEntry& e);
+
+  // Before the world changes: every waiting reader runs against the world as it still is.
+  void BeforeChange() {
+    if (!deferred_.empty()) RunAllDeferred();
+  }
+  void RunAllDeferred();
+  void SyncUnlessDeferred() {
+    if (unsyncedQueries_ == 0) SyncTransforms();
+  }
 
   void Build(ColliderEntry& e);
   void RemoveObjects(ColliderEntry& e);
@@ -131,6 +152,9 @@ class World3D {
   std::vector<ContactPair<Collider>> triggerPairs_, currentTriggerPairs_;
   std::vector<ContactPair<Collider>> collisionPairs_, currentCollisionPairs_;
   std::vector<ContactEvent<Collider>> events_;
+
+  std::vector<DeferredQueries*> deferred_;  // waiting, in the order deferred
+  int unsyncedQueries_ = 0;                 // a waiting reader's queries or a batch are running: no sync
 
   // Reused by the queries so that they do not allocate.
   btAlignedObjectArray<const btDbvtNode*> nodeStack_;

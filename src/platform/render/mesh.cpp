@@ -170,6 +170,7 @@ std::shared_ptr<Mesh> MakeQuad() {
 }  // namespace
 
 void Mesh::Clear() {
+  Settled();  // a pending fill comes first, as if it had been made when asked for
   vertices_.clear();
   triangles_.clear();
   normals_.clear();
@@ -180,11 +181,13 @@ void Mesh::Clear() {
 }
 
 void Mesh::SetVertices(std::span<const glm::vec3> vertices) {
+  Settled();  // a pending fill comes first, as if it had been made when asked for
   vertices_.assign(vertices.begin(), vertices.end());
   ++version_;
 }
 
 void Mesh::SetTriangles(std::span<const int> triangles) {
+  Settled();  // a pending fill comes first, as if it had been made when asked for
   if (triangles.size() % 3 != 0) {
     Debug::LogErrorf("Mesh '{}': {} triangle indices are not a multiple of 3; triangles not set", name, triangles.size());
     return;
@@ -199,21 +202,25 @@ void Mesh::SetTriangles(std::span<const int> triangles) {
 }
 
 void Mesh::SetNormals(std::span<const glm::vec3> normals) {
+  Settled();  // a pending fill comes first, as if it had been made when asked for
   normals_.assign(normals.begin(), normals.end());
   ++version_;
 }
 
 void Mesh::SetColors(std::span<const glm::vec4> colors) {
+  Settled();  // a pending fill comes first, as if it had been made when asked for
   colors_.assign(colors.begin(), colors.end());
   ++version_;
 }
 
 void Mesh::SetUVs(std::span<const glm::vec2> uv) {
+  Settled();  // a pending fill comes first, as if it had been made when asked for
   uv_.assign(uv.begin(), uv.end());
   ++version_;
 }
 
 void Mesh::RecalculateNormals() {
+  Settled();  // a pending fill comes first, as if it had been made when asked for
   normals_.assign(vertices_.size(), glm::vec3(0.0f));
   for (std::size_t i = 0; i + 2 < triangles_.size(); i += 3) {
     int a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
@@ -231,6 +238,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateBounds() {
+  Settled();  // a pending fill comes first, as if it had been made when asked for
   if (vertices_.empty()) {
     boundsMin_ = boundsMax_ = glm::vec3(0.0f);
   } else {

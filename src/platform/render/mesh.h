@@ -22,9 +22,26 @@
 
 namespace vh {
 
+class Mesh;
+
+// Fills a mesh when it is first read after FillOnRead (what only a renderer reads need not be built
+// where nothing draws).
+class MeshSource {
+ public:
+  virtual void FillMesh(Mesh& mesh) = 0;
+
+ protected:
+  ~MeshSource() = default;
+};
+
 class Mesh {
  public:
   std::string name;
+
+  // The next read of any array, count, bound or version first has `source` fill the mesh (once).
+  // nullptr: nothing pending. The source must stay alive while it is pending.
+  void FillOnRead(MeshSource* source) { pending_.source = source; }
+  [[nodiscard]] bool fillPending() const { return pending_.source != nullptr; }
 
   // Empties every array but keeps their storage.
   void Clear();
@@ -39,21 +56,38 @@ class Mesh {
   void RecalculateNormals();
   void RecalculateBounds();
 
-  [[nodiscard]] const std::vector<glm::vec3>& vertices() const { return vertices_; }
-  [[nodiscard]] const std::vector<int>& triangles() const { return triangles_; }
-  [[nodiscard]] const std::vector<glm::vec3>& normals() const { return normals_; }
-  [[nodiscard]] const std::vector<glm::vec4>& colors() const { return colors_; }
-  [[nodiscard]] const std::vector<glm::vec2>& uv() const { return uv_; }
-  [[nodiscard]] int vertexCount() const { return static_cast<int>(vertices_.size()); }
-  [[nodiscard]] glm::vec3 boundsMin() const { return boundsMin_; }  // local units
-  [[nodiscard]] glm::vec3 boundsMax() const { return boundsMax_; }
-  [[nodiscard]] std::uint64_t version() const { return version_; }
+  [[nodiscard]] const std::vector<glm::vec3>& vertices() const { return Settled().vertices_; }
+  [[nodiscard]] const std::vector<int>& triangles() const { return Settled().triangles_; }
+  [[nodiscard]] const std::vector<glm::vec3>& normals() const { return Settled().normals_; }
+  [[nodiscard]] const std::vector<glm::vec4>& colors() const { return Settled().colors_; }
+  [[nodiscard]] const std::vector<glm::vec2>& uv() const { return Settled().uv_; }
+  [[nodiscard]] int vertexCount() const { return static_cast<int>(Settled().vertices_.size()); }
+  [[nodiscard]] glm::vec3 boundsMin() const { return Settled().boundsMin_; }  // local units
+  [[nodiscard]] glm::vec3 boundsMax() const { return Settled().boundsMax_; }
+  [[nodiscard]] std::uint64_t version() const { return Settled().version_; }
 
   // A built-in shape shared by everyone who asks; nullptr for an unknown name.
   static std::shared_ptr<const Mesh> Primitive(std::string_view shape);
   static bool IsPrimitiveName(std::string_view shape);
 
  private:
+  const Mesh& Settled() const {
+    if (pending_.source) {
+      MeshSource* s = pending_.source;
+      pending_.source = nullptr;
+      s->FillMesh(const_cast<Mesh&>(*this));  // a pending mesh is never a shared constant one
+    }
+    return *this;
+  }
+
+  // A copy of a mesh is made from its filled contents and has nothing pending.
+  struct Pending {
+    MeshSource* source = nullptr;
+    Pending() = default;
+    Pending(const Pending&) {}
+    Pending& operator=(const Pending&) { return *this; }
+  };
+  mutable Pending pending_;
   std::vector<glm::vec3> vertices_;
   std::vector<int> triangles_;
   std::vector<glm::vec3> normals_;

@@ -4,6 +4,7 @@ namespace vh {
 
 Mesh& MeshFilter::mesh() {
   if (!own_ || sharedMesh != own_) {
+    if (sharedMesh) (void)sharedMesh->version();  // a pending fill first: the copy takes the filled mesh
     own_ = sharedMesh ? std::make_shared<Mesh>(*sharedMesh) : std::make_shared<Mesh>();
     if (own_->name.empty()) own_->name = gameObject().name;
     sharedMesh = own_;
