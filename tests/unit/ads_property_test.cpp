@@ -10,8 +10,10 @@
 // The long-horizon runs wait minutes to hours between actions, so they cross the 60 s give-up of an
 // unanswered load and the 1 h and 4 h expiries, and then check liveness: once every network fills
 // again, asking for a rewarded ad or an interstitial puts one on screen within a retry cycle, and
-// IsRewardedReady() true means ShowRewarded puts an ad on screen. scripts/soak runs many more seeds
-// of both through VH_AD_CHAOS_SEQUENCES.
+// IsRewardedReady() true means ShowRewarded puts an ad on screen. Allowed by design: nothing serves
+// after an offline start (nothing is initialised in that run), a tier whose MAX unit used up its ids
+// stays silent, and a ready ad held past its expiry is dropped by the show that finds it (the next
+// request serves). scripts/soak runs many more seeds of both through VH_AD_CHAOS_SEQUENCES.
 #include <gtest/gtest.h>
 
 #include <algorithm>
