@@ -1,5 +1,7 @@
 #include "platform/sim/ad_network_hub.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/core/content.h"
@@ -253,13 +255,13 @@ void AdNetworkHub::Record(IdRecord& r, std::string line) {
 
 void AdNetworkHub::NoteLoadRequest(const std::string& adUnitId) {
   IdRecord& r = records_[adUnitId];
-  ++r.awaiting;
+  r.awaitingSince.push_back(now());
   Record(r, fmt::format("t={:.2f} load sent", now()));
 }
 
 void AdNetworkHub::NoteLoadAnswer(const std::string& adUnitId, const std::string& outcome) {
   IdRecord& r = records_[adUnitId];
-  r.awaiting = 0;
+  r.awaitingSince.clear();
   Record(r, fmt::format("t={:.2f} load {}", now(), outcome));
 }
 
@@ -298,7 +300,10 @@ void AdNetworkHub::NoteShowAnswer(const std::string& adUnitId, bool shown, std::
 
 int AdNetworkHub::LoadsAwaitingAnswer(const std::string& adUnitId) const {
   auto it = records_.find(adUnitId);
-  return it == records_.end() ? 0 : it->second.awaiting;
+  if (it == records_.end()) return 0;
+  const double t = now();
+  return static_cast<int>(std::count_if(it->second.awaitingSince.begin(), it->second.awaitingSince.end(),
+                                        [t](double sent) { return t - sent < kCallerGiveUpSeconds; }));
 }
 
 void AdNetworkHub::NoteShow(const std::string& adUnitId, const std::string& outcome) {
@@ -308,7 +313,7 @@ void AdNetworkHub::NoteShow(const std::string& adUnitId, const std::string& outc
 void AdNetworkHub::Report(nlohmann::json& out) const {
   nlohmann::json j;
   nlohmann::json requests = nlohmann::json::object();
-  for (const auto& [id, r] : records_) requests[id] = {{"awaiting", r.awaiting}, {"log", r.requests}};
+  for (const auto& [id, r] : records_) requests[id] = {{"awaiting", LoadsAwaitingAnswer(id)}, {"log", r.requests}};
   j["requests"] = requests;
   if (onScreen_)
     j["on_screen"] = {{"network", onScreen_->network},   {"format", onScreen_->format},

@@ -147,8 +147,10 @@ class AdNetworkHub final : public Subsystem {
   void NoteReleased(const std::string& adUnitId) { log_.Released(adUnitId); }
   [[nodiscard]] AdRequestLog& requestLog() { return log_; }
   [[nodiscard]] const AdRequestLog& requestLog() const { return log_; }
-  // Requests of adUnitId sent and not answered yet.
+  // Requests of adUnitId sent and not answered yet, and not yet given up on: a caller stops waiting
+  // kCallerGiveUpSeconds after sending, and a request abandoned then is no longer awaited.
   [[nodiscard]] int LoadsAwaitingAnswer(const std::string& adUnitId) const;
+  static constexpr double kCallerGiveUpSeconds = 60.0;
   void NoteShow(const std::string& adUnitId, const std::string& outcome);
   void NoteRewardDelivered() { ++rewardsDelivered_; }
   [[nodiscard]] std::uint64_t rewardsDelivered() const { return rewardsDelivered_; }
@@ -157,7 +159,7 @@ class AdNetworkHub final : public Subsystem {
 
  private:
   struct IdRecord {
-    int awaiting = 0;
+    std::deque<double> awaitingSince;  // s of game time each unanswered request was sent
     std::deque<std::string> requests;  // "t=1.2 load fill", most recent last, bounded
   };
   void Record(IdRecord& r, std::string line);

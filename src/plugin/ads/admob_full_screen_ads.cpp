@@ -77,6 +77,16 @@ void AdMobFullScreenAd::LoadAd() {
       sdk->LoadInterstitialAd(id, request, [done](std::shared_ptr<InterstitialAd> ad, const AdError* e) { done(ad, e); });
       break;
   }
+  if (AwaitingAnswer(serial)) StartCoroutine(WatchForNoAnswer(serial));
+}
+
+Routine AdMobFullScreenAd::WatchForNoAnswer(std::uint64_t serial) {
+  co_await Wait(static_cast<float>(kLoadAnswerTimeout));
+  if (!AwaitingAnswer(serial)) co_return;  // answered, or a newer request is out
+  // Left waiting, a retry's cycle flag would stay set and the manager would never load the tier
+  // again; a late answer is discarded (its ad destroyed).
+  EndLoad("no answer");
+  FailLoad("no answer");
 }
 
 void AdMobFullScreenAd::OnLoadCompleted(std::uint64_t serial, std::shared_ptr<FullScreenAd> ad, const AdError* error) {
@@ -86,22 +96,7 @@ void AdMobFullScreenAd::OnLoadCompleted(std::uint64_t serial, std::shared_ptr<Fu
     return;
   }
   if (!ad || error) {
-    if (traits_.oneLineLoadFailure)
-      Log(fmt::format("Priority {0} : {1} {2} {3} Admob App OpenLo ad failed to load an ad with error:{4}", Priority,
-                      ToString(mediationNetwork), ToString(adType), ToString(adPriority), errorText));
-    else
-      Log(fmt::format("Priority {0} : {1} {2} {3} ad failed to load an ad ", Priority, ToString(mediationNetwork),
-                      ToString(adType), ToString(adPriority)) +
-          "with error : " + errorText);
-    ++Priority;
-    if (Priority >= static_cast<int>(adIds.size())) {
-      Priority = 0;
-      SetLoadingCycleRunning(false);
-    } else {
-      Invoke("LoadAd", nextAdLoadDelay);
-      SetAdReady(false);
-      SetLoadingCycleRunning(true);
-    }
+    FailLoad(errorText);
     return;
   }
   Log(Line(traits_.loadedLine) + ToString(ad->GetResponseInfo()));
@@ -112,6 +107,25 @@ void AdMobFullScreenAd::OnLoadCompleted(std::uint64_t serial, std::shared_ptr<Fu
   SetLoadingCycleRunning(false);
   NoteFill();
   RegisterReloadHandler();
+}
+
+void AdMobFullScreenAd::FailLoad(const std::string& errorText) {
+  if (traits_.oneLineLoadFailure)
+    Log(fmt::format("Priority {0} : {1} {2} {3} Admob App OpenLo ad failed to load an ad with error:{4}", Priority,
+                    ToString(mediationNetwork), ToString(adType), ToString(adPriority), errorText));
+  else
+    Log(fmt::format("Priority {0} : {1} {2} {3} ad failed to load an ad ", Priority, ToString(mediationNetwork),
+                    ToString(adType), ToString(adPriority)) +
+        "with error : " + errorText);
+  ++Priority;
+  if (Priority >= static_cast<int>(adIds.size())) {
+    Priority = 0;
+    SetLoadingCycleRunning(false);
+  } else {
+    Invoke("LoadAd", nextAdLoadDelay);
+    SetAdReady(false);
+    SetLoadingCycleRunning(true);
+  }
 }
 
 void AdMobFullScreenAd::RegisterReloadHandler() {

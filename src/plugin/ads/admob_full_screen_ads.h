@@ -10,6 +10,7 @@
 #include <string>
 
 #include "plugin/ads/abstract_ad.h"
+#include "platform/core/routine.h"
 
 namespace vh::sdk::admob {
 class FullScreenAd;
@@ -67,6 +68,10 @@ class AdMobFullScreenAd : public AbstractAd {
   void OnLoadCompleted(std::uint64_t serial, std::shared_ptr<sdk::admob::FullScreenAd> ad,
                        const sdk::admob::AdError* error);
   void OnUserEarnedReward(const sdk::admob::Reward& reward);
+  // A failed attempt (an error, no fill, or no answer in time): the next id, or the end of the cycle.
+  void FailLoad(const std::string& errorText);
+  // A request still unanswered after kLoadAnswerTimeout is that id's failure ("no answer").
+  Routine WatchForNoAnswer(std::uint64_t serial);
   void DropAd();
 
   Traits traits_;
