@@ -83,7 +83,9 @@ TEST(RunnerRefusalTest, EachBadLineIsRefusedWithItsMessage) {
     Result r = RunSim(dir, c.args, c.script);
     EXPECT_EQ(r.exit, c.exit) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    if (c.notInside) EXPECT_EQ(r.err.find(c.notInside), std::string::npos) << r.err;
+    if (c.notInside) {
+      EXPECT_EQ(r.err.find(c.notInside), std::string::npos) << r.err;
+    }
   }
 }
 
