@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/common/game_setup.h"
+#include "bench_game.h"
 #include "counting_allocator.h"
 #include "levels/car_levels.h"
 #include "levels/gift_packing.h"
@@ -24,55 +25,23 @@
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/store/player_prefs.h"
+#include "plugin/base/store_keys.h"
 
 namespace vh {
 namespace {
 
-namespace fs = std::filesystem;
-constexpr double kFrame = 1.0 / 60.0;  // s
+using bench::Game;
+using bench::kFrame;
 
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("vh-motion-bench-" + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  [[nodiscard]] const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-struct Game {
-  explicit Game(int level) {
-    GameOptions options;
-    options.dataDir = dir.path();
-    options.echoLog = false;
-    rt = CreateGameRuntime(options, LoadGameContent(VH_CONTENT_DIR));
-    PlayerPrefs::SetInt("CurrentLevel", level);
-    PlayerPrefs::SetInt("Car", 1);
-    rt->LoadSceneNow("Gameplay");
-  }
-  void Run(double seconds) {
-    for (double t = 0; t < seconds; t += kFrame) rt->Step(kFrame);
-  }
-  template <class T>
-  T& Find() {
-    T* c = rt->FindObjectOfType<T>();
-    if (!c) throw std::runtime_error("the level's controller is not active");
-    return *c;
-  }
-
-  TempDir dir;
-  std::unique_ptr<Runtime> rt;
-};
+// A motion level from the real start-up, the car owned.
+Game MotionLevel(int level) {
+  return Game(
+      [level] {
+        PlayerPrefs::Set(keys::CurrentLevel, level);
+        PlayerPrefs::Set(keys::Car, 1);
+      },
+      "Gameplay");
+}
 
 // Steps frames, counting the heap allocations they make; `input` runs before each frame.
 template <class F>
@@ -89,7 +58,7 @@ void MeasureFrames(benchmark::State& state, Game& game, F input) {
 }
 
 void BM_Level4Driving(benchmark::State& state) {
-  Game game(4);
+  Game game = MotionLevel(4);
   game.Run(0.1);
   auto& car = game.Find<CarShaker>();
   car.TapToStartKiss();
@@ -108,7 +77,7 @@ void BM_Level4Driving(benchmark::State& state) {
 BENCHMARK(BM_Level4Driving)->Unit(benchmark::kMicrosecond);
 
 void BM_Level7Flying(benchmark::State& state) {
-  Game game(7);
+  Game game = MotionLevel(7);
   game.Run(0.1);
   auto& plane = game.Find<KissPaper>();
   plane.OnTapToStart();
@@ -120,7 +89,7 @@ void BM_Level7Flying(benchmark::State& state) {
 BENCHMARK(BM_Level7Flying)->Unit(benchmark::kMicrosecond);
 
 void BM_Level8Dragging(benchmark::State& state) {
-  Game game(8);
+  Game game = MotionLevel(8);
   game.Run(0.1);
   game.Find<Level08LevelCompleteScenerio>().GiftActive();
   game.Run(0.1);
@@ -135,7 +104,7 @@ void BM_Level8Dragging(benchmark::State& state) {
 BENCHMARK(BM_Level8Dragging)->Unit(benchmark::kMicrosecond);
 
 void BM_Level10Walking(benchmark::State& state) {
-  Game game(10);
+  Game game = MotionLevel(10);
   game.Run(0.1);
   auto& walk = game.Find<PlayerWalkGettingFlowers>();
   walk.MoveCharacter();

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "app/common/game_setup.h"
+#include "bench_game.h"
 #include "counting_allocator.h"
 #include "levels/cinema_ticket_controller.h"
 #include "levels/level14_hangout_management.h"
@@ -23,52 +24,8 @@
 namespace vh {
 namespace {
 
-namespace fs = std::filesystem;
-constexpr double kFrame = 1.0 / 60.0;  // s
-
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("vh-story-bench-" + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  [[nodiscard]] const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-// The game on its content, in "Gameplay" with the store prepared by `prepare`.
-struct Game {
-  template <class Prepare>
-  explicit Game(Prepare prepare) {
-    GameOptions options;
-    options.dataDir = dir.path();
-    options.echoLog = false;
-    rt = CreateGameRuntime(options, LoadGameContent(VH_CONTENT_DIR));
-    prepare();
-    rt->LoadSceneNow("Gameplay");
-  }
-  void Run(double seconds) {
-    for (double t = 0; t < seconds; t += kFrame) rt->Step(kFrame);
-  }
-  template <class T>
-  T& Find() {
-    T* c = rt->FindObjectOfType<T>();
-    if (!c) throw std::runtime_error("the level's controller is not active");
-    return *c;
-  }
-
-  TempDir dir;
-  std::unique_ptr<Runtime> rt;
-};
+using bench::Game;
+using bench::kFrame;
 
 void MeasureFrames(benchmark::State& state, Game& game) {
   std::uint64_t allocations = 0, frames = 0;
@@ -87,14 +44,14 @@ void PhoneOwned() {
 }
 
 void BM_Level3ChatWaiting(benchmark::State& state) {
-  Game game(PhoneOwned);
+  Game game(PhoneOwned, "Gameplay");
   game.Run(4.5);
   MeasureFrames(state, game);
 }
 BENCHMARK(BM_Level3ChatWaiting)->Unit(benchmark::kMicrosecond);
 
 void BM_Level3ChatAnswered(benchmark::State& state) {
-  Game game(PhoneOwned);
+  Game game(PhoneOwned, "Gameplay");
   game.Run(4.5);
   auto& level = game.Find<Level3Manager>();
   level.OnClick_LetsGoForDrive();
@@ -106,7 +63,7 @@ void BM_Level3ChatAnswered(benchmark::State& state) {
 BENCHMARK(BM_Level3ChatAnswered)->Unit(benchmark::kMicrosecond);
 
 void BM_Level14OutfitWaiting(benchmark::State& state) {
-  Game game([] { PlayerPrefs::Set(keys::CurrentLevel, 14); });
+  Game game([] { PlayerPrefs::Set(keys::CurrentLevel, 14); }, "Gameplay");
   game.Run(6.2);
   game.Find<Level14HangoutManagement>().TotheMountains();
   game.Run(5.0);
@@ -117,7 +74,7 @@ BENCHMARK(BM_Level14OutfitWaiting)->Unit(benchmark::kMicrosecond);
 void BM_Date1Posters(benchmark::State& state) {
   // With the default seed the due date is not always Date1; the seed is the runtime's, so pick it by
   // switching the date roots directly.
-  Game game([] { PlayerPrefs::Set(keys::CurrentLevel, 0); });
+  Game game([] { PlayerPrefs::Set(keys::CurrentLevel, 0); }, "Gameplay");
   if (GameObject* level0 = game.rt->FindByPath("Level0")) level0->SetActive(false);
   if (GameObject* date1 = game.rt->FindByPath("Date1")) date1->SetActive(true);
   game.Run(0.1);
