@@ -169,7 +169,7 @@ class Autoplay {
     LevelResult r;
     const double start = runner_.runtime().clock().time;
     r.root = ActiveRoot();
-    if (r.root.rfind("Date0", 0) == 0 && r.root == "Date0") {
+    if (r.root == "Date0") {
       AnswerDate("Date0");
       r.root = ActiveRoot();
     }
@@ -184,14 +184,10 @@ class Autoplay {
       // Lose it once on purpose: the fail path is part of the game too.
       r.attempts = 1;
       std::string outcome = Attempt(fail->second(level));
+      // (No date level is lost on purpose: a failed date is gone, its retry plays the regular level.)
       if (outcome == "lost") {
         r.failedOnPurpose = true;
         Retry();
-        if (r.root == "Date0/KissLevel" || r.root == "Date0/CarLevel") {
-          AnswerDate("Date0");
-          r.root = ActiveRoot();
-          r.controller = ControllerOf(r.root);
-        }
       } else if (outcome == "won") {
         r.outcome = outcome;
         r.seconds = runner_.runtime().clock().time - start;
