@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plugin/ads/abstract_ad.h"
+#include "plugin/ads/hybrid_ad_manager.h"
 #include "app/common/game_setup.h"
 #include "platform/core/runtime.h"
 #include "platform/sdk/admob.h"
@@ -77,6 +78,22 @@ class AdsFixture : public ::testing::Test {
     if (initialize) unit->InitializeAd();
     return *unit;
   }
+  // A manager on an object of its own, its debug lines on.
+  template <class M = VelmoraPlugin::HybridAdManager>
+  M& AddManager() {
+    GameObject& go = rt->CreateObject(TypeRegistry::Get().Of<M>().name);
+    auto* m = go.AddComponent<M>();
+    m->debug = true;
+    return *m;
+  }
+  // A unit under the manager's object and in its list of units, not initialised.
+  template <class T, class M>
+  T& Managed(M& m, const std::vector<std::string>& ids) {
+    T& unit = AddUnit<T>(ids, false, &m.transform());
+    m.allAds.emplace_back(&unit);
+    return unit;
+  }
+
 
   // Queues outcome words ("fill@0.5", "nofill", "watch@3", "revenue=-1") for an ad-unit id.
   void Script(const std::string& adUnitId, const std::vector<std::string>& words) {

@@ -32,18 +32,6 @@ struct InitializedAt {
 
 class HybridAdManagerTest : public AdsFixture {
  protected:
-  HybridAdManager& AddManager() {
-    GameObject& go = rt->CreateObject("HybridAdManager");
-    auto* m = go.AddComponent<HybridAdManager>();
-    m->debug = true;
-    return *m;
-  }
-  template <class T>
-  T& Managed(HybridAdManager& m, const std::vector<std::string>& ids) {
-    T& unit = AddUnit<T>(ids, false, &m.transform());
-    m.allAds.emplace_back(&unit);
-    return unit;
-  }
   // The unit whose ad is on screen, or nullptr.
   [[nodiscard]] const AbstractAd* OnScreen(std::initializer_list<const AbstractAd*> units) const {
     const auto* show = hub->OnScreen();
@@ -389,26 +377,15 @@ TEST_F(HybridAdManagerTest, CompetingUnitsLaterWinsHereFirstWinsForTiersInTheAdM
 
 class AdMobManagerTest : public HybridAdManagerTest {
  protected:
-  AdMobManager& AddAdMobManager() {
-    GameObject& go = rt->CreateObject("AdMobManager");
-    auto* m = go.AddComponent<AdMobManager>();
-    m->debug = true;
-    return *m;
-  }
-  template <class T>
-  T& Owned(AdMobManager& m, const std::vector<std::string>& ids) {
-    T& unit = AddUnit<T>(ids, false, &m.transform());
-    m.allAds.emplace_back(&unit);
-    return unit;
-  }
+  AdMobManager& AddAdMobManager() { return AddManager<AdMobManager>(); }
 };
 
 TEST_F(AdMobManagerTest, LoadsEveryUnitAtStartIgnoresShowAdsAndPaysRewardsOnce) {
   Boot(R"({ "Show_Ads": false })");
   auto& m = AddAdMobManager();
-  auto& inter = Owned<AdMobInterstitialLo>(m, {"ca-app-pub-2000000000000001/9000000001"});
-  auto& rewarded = Owned<AdMobRewardedLo>(m, {"ca-app-pub-2000000000000001/9000000002"});
-  auto& splash = Owned<AdMobAppOpenHi>(m, {"ca-app-pub-2000000000000001/9000000003"});
+  auto& inter = Managed<AdMobInterstitialLo>(m, {"ca-app-pub-2000000000000001/9000000001"});
+  auto& rewarded = Managed<AdMobRewardedLo>(m, {"ca-app-pub-2000000000000001/9000000002"});
+  auto& splash = Managed<AdMobAppOpenHi>(m, {"ca-app-pub-2000000000000001/9000000003"});
   Advance(3.0);
   EXPECT_TRUE(m.isInit);
   EXPECT_TRUE(inter.AdReady());
@@ -429,7 +406,7 @@ TEST_F(AdMobManagerTest, UnitsAreInitialisedEvenOffline) {
   Boot();
   Device::Current().SetReachability(NetworkReachability::NotReachable);
   auto& m = AddAdMobManager();
-  auto& inter = Owned<AdMobInterstitialLo>(m, {"ca-app-pub-2000000000000001/9100000001"});
+  auto& inter = Managed<AdMobInterstitialLo>(m, {"ca-app-pub-2000000000000001/9100000001"});
   InitializedAt event(*rt);
   Advance(1.0);
   EXPECT_TRUE(inter.isInit);

@@ -57,21 +57,7 @@ struct ExpiredCase {
   bool loReloadFills;  // the low tier's own reload after expiry fills
 };
 
-class ExpiredTierTest : public AdsFixture {
- protected:
-  HybridAdManager& AddManager() {
-    GameObject& go = rt->CreateObject("HybridAdManager");
-    auto* m = go.AddComponent<HybridAdManager>();
-    m->debug = true;
-    return *m;
-  }
-  template <class T>
-  T& Managed(HybridAdManager& m, const std::vector<std::string>& ids) {
-    T& unit = AddUnit<T>(ids, false, &m.transform());
-    m.allAds.emplace_back(&unit);
-    return unit;
-  }
-};
+class ExpiredTierTest : public AdsFixture {};
 
 TEST_F(ExpiredTierTest, ReadyUnitWithoutAnAdFallsThroughToTheNextTier) {
   const ExpiredCase cases[] = {
