@@ -30,5 +30,5 @@ function(vh_precompile target)
   target_precompile_headers(${target} PRIVATE
     <algorithm> <functional> <map> <memory> <string> <string_view> <vector>
     <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>
-    "${PROJECT_SOURCE_DIR}/src/platform/core/runtime.h" ${ARGN})
+    <platform/core/runtime.h> ${ARGN})
 endfunction()

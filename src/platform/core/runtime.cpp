@@ -76,6 +76,7 @@ void Runtime::Step(double dt) {
   clock_.time += dt;
   clock_.realtime += dt;
   clock_.inFrame = false;
+  LogSink::Get().Flush();  // the frame's lines reach the file together
 }
 
 void Runtime::RunStarts() {
@@ -348,11 +349,13 @@ void Runtime::ForEachObject(const std::function<void(GameObject&)>& f) const {
 void Runtime::SendApplicationPause(bool paused) {
   for (auto* c : FindObjectsOfType<Component>())
     if (c->isActiveAndEnabled()) Guarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+  LogSink::Get().Flush();  // a paused app may be killed without another frame
 }
 
 void Runtime::SendApplicationQuit() {
   for (auto* c : FindObjectsOfType<Component>())
     if (c->isActiveAndEnabled()) Guarded("OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+  LogSink::Get().Flush();
 }
 
 // ---- scenes -----------------------------------------------------------------------------------------
