@@ -3,6 +3,7 @@
 // a file in the data directory. Game code writes through Debug::Log and friends.
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -130,17 +131,26 @@ struct Debug {
   static void LogWarning(std::string_view text) { LogSink::Get().Write(LogLevel::Warning, text); }
   static void LogError(std::string_view text) { LogSink::Get().Write(LogLevel::Error, text); }
 
+  // Formatted on the stack (up to 500 bytes), so that a formatted line allocates nothing.
   template <class... A>
   static void Logf(fmt::format_string<A...> f, A&&... a) {
-    Log(fmt::format(f, std::forward<A>(a)...));
+    Formatted(LogLevel::Info, f, std::forward<A>(a)...);
   }
   template <class... A>
   static void LogWarningf(fmt::format_string<A...> f, A&&... a) {
-    LogWarning(fmt::format(f, std::forward<A>(a)...));
+    Formatted(LogLevel::Warning, f, std::forward<A>(a)...);
   }
   template <class... A>
   static void LogErrorf(fmt::format_string<A...> f, A&&... a) {
-    LogError(fmt::format(f, std::forward<A>(a)...));
+    Formatted(LogLevel::Error, f, std::forward<A>(a)...);
+  }
+
+ private:
+  template <class... A>
+  static void Formatted(LogLevel level, fmt::format_string<A...> f, A&&... a) {
+    fmt::memory_buffer line;
+    fmt::format_to(std::back_inserter(line), f, std::forward<A>(a)...);
+    LogSink::Get().Write(level, std::string_view(line.data(), line.size()));
   }
 };
 
