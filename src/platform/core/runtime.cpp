@@ -25,7 +25,9 @@ Runtime::Runtime(RuntimeConfig config, std::shared_ptr<const Content> content)
 
 Runtime::~Runtime() {
   // Nothing runs any more: objects go without callbacks, as at process exit.
+  subsystemCache_.clear();
   subsystems_.clear();
+  subsystemCache_.clear();  // whatever was looked up while they went
   components_.clear();
   roots_.clear();
   objects_.clear();
