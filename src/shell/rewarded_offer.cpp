@@ -10,13 +10,21 @@ namespace vh {
 
 bool OfferRewardedVideo(std::function<void()> grant) {
   auto& ads = VelmoraPlugin::HybridAdManager::Instance();
+  auto* unavailable = VelmoraPlugin::RewardedVideoNotAvailable::instance.get();
   if (ads.IsRewardedReady()) {
-    ads.ShowRewarded(std::move(grant));
+    // The panel's component is told of the reward, so that a video closed without one says so.
+    Ref<VelmoraPlugin::RewardedVideoNotAvailable> notice(unavailable);
+    ads.ShowRewarded([notice, grant = std::move(grant)] {
+      if (auto* n = notice.get()) n->OfferRewarded();
+      grant();
+    });
     // The manager keeps the continuation only while a unit shows: a ready flag that had no ad
     // behind it (every tier found nothing) ends like no ad at all.
-    if (ads._rewardedAdCompletedCallBackDelegate) return true;
+    if (ads._rewardedAdCompletedCallBackDelegate) {
+      if (unavailable) unavailable->OfferShown();
+      return true;
+    }
   }
-  auto* unavailable = VelmoraPlugin::RewardedVideoNotAvailable::instance.get();
   if (unavailable == nullptr) {
     // The panel lives in a start-up scene; a run started elsewhere has none to show.
     Debug::LogWarning("No rewarded video is available, and no scene holds the panel that says so.");
