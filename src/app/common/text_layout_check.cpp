@@ -25,6 +25,9 @@ constexpr float kTouch = 2.0f;
 constexpr float kHidingAlpha = 0.5f;
 // The success heart pops up over the level to say it is won: what it covers needs no more reading.
 constexpr std::string_view kCelebration = "SuccessHeart";
+// A text fainter than this is not seen (a flashing warning between flashes); one whose groups fade it
+// below kSettledAlpha is on its way in or out and is not judged for contrast yet.
+constexpr float kSeenAlpha = 0.1f, kSettledAlpha = 0.99f;
 // The renderer's tint of a control that does not respond: darker and half transparent.
 constexpr float kDisabledTint = 0.78f, kDisabledAlpha = 0.5f;
 
@@ -151,6 +154,7 @@ void Collect(Drawn& scene, GameObject& go, float alpha, bool hud) {
           if (text->text.empty()) continue;
           it.colours = {colour};
         }
+        if (std::none_of(it.colours.begin(), it.colours.end(), [](glm::vec4 c) { return c.a >= kSeenAlpha; })) continue;
         scene.items.push_back(it);
       } else if (dynamic_cast<Button*>(comp.get()) || dynamic_cast<Slider*>(comp.get())) {
         if (FullScreen(rect, scene.canvas)) continue;  // a tap area over the whole canvas
@@ -309,7 +313,8 @@ std::vector<TextContrast> TextContrasts(Runtime& rt, bool failingOnly) {
   const std::vector<glm::vec3> sky = SkyColours();
   for (std::size_t i = 0; i < s.items.size(); ++i) {
     const Item& t = s.items[i];
-    if (t.kind != Kind::Text || !Seen(s, i) || t.rect.size.x <= 0.0f || t.rect.size.y <= 0.0f) continue;
+    if (t.kind != Kind::Text || !Seen(s, i) || t.alpha < kSettledAlpha || t.rect.size.x <= 0.0f || t.rect.size.y <= 0.0f)
+      continue;
     TextContrast c{t.go->Path(), t.rect, 1e9f, t.fontSize >= kLargeTextSize ? kMinContrastLarge : kMinContrast};
     for (float fy : {0.3f, 0.5f, 0.7f})
       for (float fx : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
@@ -333,6 +338,7 @@ std::vector<TextContrast> TextContrasts(Runtime& rt, bool failingOnly) {
         }
         for (glm::vec3 b : backs)
           for (glm::vec4 fg : t.colours) {
+            if (fg.a < kSeenAlpha) continue;
             glm::vec3 drawn = glm::mix(b, glm::vec3(fg), std::clamp(fg.a, 0.0f, 1.0f));
             float r = ContrastRatio(drawn, b);
             if (r < c.ratio) {

@@ -10,7 +10,8 @@
 //
 // Contrast: every seen text's colours against what lies behind its block at a few points: the
 // graphics drawn before it, composited as the renderer blends them (colour, tint of a disabled
-// control, canvas-group alpha, fills), over the sky behind the world. The ratio is the usual one of
+// control, canvas-group alpha, fills), over the sky behind the world. A text while a canvas group
+// fades it in or out is not judged. The ratio is the usual one of
 // relative luminances, (L1 + 0.05) / (L2 + 0.05); a text needs kMinContrast, a large one
 // (kLargeTextSize or more) kMinContrastLarge. The 3D world between the sky and the canvas is not
 // modelled: a text meant to read over the world sits on a plate of its own.
