@@ -315,6 +315,8 @@ std::vector<TextContrast> TextContrasts(Runtime& rt, bool failingOnly) {
     const Item& t = s.items[i];
     if (t.kind != Kind::Text || !Seen(s, i) || t.alpha < kSettledAlpha || t.rect.size.x <= 0.0f || t.rect.size.y <= 0.0f)
       continue;
+    // A label that flashes (its own colour's alpha going up and down) is judged when fully shown.
+    if (std::none_of(t.colours.begin(), t.colours.end(), [](glm::vec4 c) { return c.a >= kSettledAlpha; })) continue;
     TextContrast c{t.go->Path(), t.rect, 1e9f, t.fontSize >= kLargeTextSize ? kMinContrastLarge : kMinContrast};
     for (float fy : {0.3f, 0.5f, 0.7f})
       for (float fx : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
