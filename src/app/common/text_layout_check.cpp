@@ -89,19 +89,22 @@ bool Round(const std::string& sprite) {
 
 void Collect(Drawn& scene, GameObject& go, float alpha, bool hud) {
   if (!go.activeInHierarchy()) return;
-  if (auto* group = go.GetComponent<CanvasGroup>(); group && group->enabled())
-    alpha = group->ignoreParentGroups ? group->alpha() : alpha * group->alpha();
-  if (alpha <= 0.001f) return;  // faded out: nothing below is seen
-  hud = hud || go.name == "HUD";
   RectTransform* rt = go.rectTransform();
-  if (rt) {
-    Rect rect = Normal(rt->WorldRect());
-    if (auto* group = go.GetComponent<CanvasGroup>();
-        group && group->enabled() && group->blocksRaycasts && FullScreen(rect, scene.canvas)) {
+  auto* group = go.GetComponent<CanvasGroup>();
+  if (group && group->enabled()) {
+    alpha = group->ignoreParentGroups ? group->alpha() : alpha * group->alpha();
+    // A panel over the whole canvas that takes the pointer is what the player is on, even on the
+    // first frames of its fade-in: what lies behind it is neither read nor worked.
+    if (rt && group->blocksRaycasts && FullScreen(Normal(rt->WorldRect()), scene.canvas)) {
       scene.modal = static_cast<int>(scene.items.size());
       scene.modalGo = &go;
       scene.modalIsPanel = true;
     }
+  }
+  if (alpha <= 0.001f) return;  // faded out: nothing below is seen
+  hud = hud || go.name == "HUD";
+  if (rt) {
+    Rect rect = Normal(rt->WorldRect());
     glm::vec2 chainScale(1.0f);
     for (const Transform* t = rt; t && dynamic_cast<const RectTransform*>(t); t = t->parent())
       chainScale *= glm::vec2(t->localScale);
@@ -186,7 +189,7 @@ Drawn Build(Runtime& rt) {
     Collect(scene, c->gameObject(), alpha, false);
   }
   if (scene.modalGo) {
-    std::size_t end = 0;
+    auto end = static_cast<std::size_t>(scene.modal);  // where the panel is drawn, even with nothing seen on it
     for (std::size_t i = 0; i < scene.items.size(); ++i)
       if (Under(*scene.items[i].go, *scene.modalGo)) end = i + 1;
     scene.modalEnd = end;
@@ -248,7 +251,7 @@ float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f
 float Luminance(glm::vec3 c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
 
 nlohmann::json RectJson(const Rect& r) {
-  auto round1 = [](float v) { return std::nearbyint(v * 10.0f) / 10.0f; };
+  auto round1 = [](float v) { return std::nearbyint(static_cast<double>(v) * 10.0) / 10.0; };
   return {round1(r.min.x), round1(r.min.y), round1(r.size.x), round1(r.size.y)};
 }
 
@@ -372,8 +375,8 @@ nlohmann::json ToJson(const std::vector<TextContrast>& contrasts) {
   };
   nlohmann::json j = nlohmann::json::array();
   for (const TextContrast& c : contrasts)
-    j.push_back({{"path", c.path}, {"rect", RectJson(c.rect)}, {"ratio", std::nearbyint(c.ratio * 100.0f) / 100.0f},
-                 {"required", c.required}, {"colour", hex(c.colour)}, {"backdrop", hex(c.backdrop)}});
+    j.push_back({{"path", c.path}, {"rect", RectJson(c.rect)}, {"ratio", std::nearbyint(static_cast<double>(c.ratio) * 100.0) / 100.0},
+                 {"required", static_cast<double>(c.required)}, {"colour", hex(c.colour)}, {"backdrop", hex(c.backdrop)}});
   return j;
 }
 
