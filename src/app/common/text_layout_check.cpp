@@ -62,6 +62,7 @@ struct Item {
   bool ellipse = false;  // an image drawn as a round shape (circle, heart, star)
   const Image* image = nullptr;
   bool hud = false;
+  bool knob = false;  // a slider's handle: its own labels count as crossing it too
 };
 
 struct Drawn {
@@ -161,6 +162,23 @@ void Collect(Drawn& scene, GameObject& go, float alpha, bool hud) {
         scene.items.push_back(it);
       } else if (dynamic_cast<Button*>(comp.get()) || dynamic_cast<Slider*>(comp.get())) {
         if (FullScreen(rect, scene.canvas)) continue;  // a tap area over the whole canvas
+        if (auto* slider = dynamic_cast<Slider*>(comp.get())) {
+          // The renderer draws the handle as a disc 1.8 times the track's height across, centred on
+          // the value: it reaches past the track's rect, also into the slider's own labels.
+          float t = slider->normalizedValue();
+          if (!(t >= 0.0f)) t = 0.0f;
+          t = std::min(t, 1.0f);
+          float d = rect.size.y * 1.8f;
+          glm::vec2 c(rect.min.x + rect.size.x * t, rect.min.y + rect.size.y * 0.5f);
+          Item knob;
+          knob.kind = Kind::Control;
+          knob.go = &go;
+          knob.rect = Rect{c - d * 0.5f, glm::vec2(d)};
+          knob.alpha = alpha;
+          knob.hud = hud;
+          knob.knob = true;
+          scene.items.push_back(knob);
+        }
         Item it;
         it.kind = Kind::Control;
         it.go = &go;
@@ -294,7 +312,7 @@ std::vector<TextOverlap> TextOverlaps(Runtime& rt) {
           if (j > i) add("text", o.go->Path(), o.rect);  // each pair once
           break;
         case Kind::Control:
-          if (!Under(*t.go, *o.go) && !Under(*o.go, *t.go)) add("control", o.go->Path(), o.rect);
+          if (o.knob ? t.go != o.go : !Under(*t.go, *o.go) && !Under(*o.go, *t.go)) add("control", o.go->Path(), o.rect);
           break;
         case Kind::Image:
           if (Under(*t.go, *o.go) || Under(*o.go, *t.go)) break;
