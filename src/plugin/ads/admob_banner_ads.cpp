@@ -19,7 +19,17 @@ AdMobAdView::AdMobAdView(const Traits& traits) : traits_(traits) {
   adPriority = AdPriority::None;
 }
 
-AdMobAdView::~AdMobAdView() = default;
+AdMobAdView::~AdMobAdView() { ViewOverlap::Forget(*this); }
+
+ScreenEdge AdMobAdView::Edge() const {
+  switch (adPosition) {
+    case AdPosition::Top:
+    case AdPosition::TopLeft:
+    case AdPosition::TopRight: return ScreenEdge::Top;
+    case AdPosition::Center: return ScreenEdge::Centre;
+    default: return ScreenEdge::Bottom;
+  }
+}
 
 // The network's published test banner id; the medium rectangle uses it too.
 const char* AdMobAdView::TestID() { return "ca-app-pub-3940256099942544/6300978111"; }
@@ -33,7 +43,7 @@ bool AdMobAdView::RequestsWith(std::string_view adUnitId) const {
 void AdMobAdView::CreateBannerView() {
   if (traits_.mrec) Log(Line("Creating {0} {1} view"));
   else Log("Creating banner view");
-  if (_bannerView) DestroyAd();
+  if (_bannerView) DropView();
   if (Priority < 0 || Priority >= static_cast<int>(adIds.size())) Priority = 0;
   CurrAdId = adIds[Priority];
   MobileAds* sdk = sdk::admob::Current();
@@ -65,8 +75,18 @@ void AdMobAdView::LoadAd() {
   if (!_bannerView) CreateBannerView();
   if (!_bannerView) return;
   Subscribe();
+  listRanOut_ = false;
   Log(Line("Loading {0} {1}."));
+  std::uint64_t serial = loadSerial();
   _bannerView->LoadAd(AdRequest{});
+  if (AwaitingAnswer(serial)) StartCoroutine(WatchForNoAnswer(serial));
+}
+
+Routine AdMobAdView::WatchForNoAnswer(std::uint64_t serial) {
+  co_await Wait(static_cast<float>(kLoadAnswerTimeout));
+  if (!AwaitingAnswer(serial)) co_return;  // answered, or a newer request is out
+  EndLoad("no answer");
+  FailLoad("no answer");
 }
 
 void AdMobAdView::OnBannerLoaded() {
@@ -75,19 +95,29 @@ void AdMobAdView::OnBannerLoaded() {
   Priority = 0;
   SetAdReady(true);
   Log(Line(" {0} {1} loaded an ad with response : ") + (_bannerView ? ToString(_bannerView->GetResponseInfo()) : ""));
+  if (!ViewOverlap::Loaded(*this)) {
+    if (_bannerView) _bannerView->Hide();  // asked to show, but another view took its edge meanwhile
+    return;
+  }
   if (!selfShowOnLoad) HideAd();
 }
 
 void AdMobAdView::OnBannerFailed(const AdError& error) {
   EndLoad("failed: " + error.ToString());
+  FailLoad(error.ToString());
+}
+
+void AdMobAdView::FailLoad(const std::string& errorText) {
   SetAdReady(false);
-  Log(Line("{0} {1} failed to load an ad with error : ") + error.ToString());
+  ViewOverlap::Released(*this);
+  Log(Line("{0} {1} failed to load an ad with error : ") + errorText);
   ++Priority;
   if (Priority >= static_cast<int>(adIds.size())) {
-    Priority = 0;  // the view stays; nothing retries
+    Priority = 0;  // the view stays; nothing retries until the next show request
+    listRanOut_ = true;
     return;
   }
-  DestroyAd();
+  DropView();
   Invoke("LoadAd", nextAdLoadDelay);
 }
 
@@ -108,22 +138,42 @@ void AdMobAdView::ShowAd() {
     Log(Line("{0} {1} Show Called But Returned."));
     return;
   }
+  if (listRanOut_ && _bannerView && !AdReady() && !LoadInFlight()) {
+    // The list ran out and the kept view has no ad: start the list again with a new view.
+    DropView();
+    LoadAd();
+  }
   if (_bannerView) {
     if (traits_.mrec) Log(Line("Showing {0} {1} {2} ad."));
     NoteShow(CurrAdId);
+    if (!ViewOverlap::RequestShow(*this)) {
+      _bannerView->Hide();
+      Log(Line("{0} {1} {2} ad waits hidden: another ad view is on screen at its edge."));
+      return;
+    }
     _bannerView->Show();
   } else {
     Log(Line("{0} {1} is not ready yet."));
   }
 }
 
+void AdMobAdView::ShowWaiting() {
+  if (_bannerView) _bannerView->Show();
+}
+
 void AdMobAdView::HideAd() {
+  ViewOverlap::Withdraw(*this);
   if (!_bannerView) return;
   if (traits_.mrec) Log(Line("Hiding {0} {1} {2} ad."));
   _bannerView->Hide();
 }
 
 void AdMobAdView::DestroyAd() {
+  ViewOverlap::Withdraw(*this);
+  DropView();
+}
+
+void AdMobAdView::DropView() {
   if (!_bannerView) return;
   Unsubscribe();
   if (traits_.mrec) Log(Line("Destroying {0} {1} {2} ad."));
@@ -131,9 +181,11 @@ void AdMobAdView::DestroyAd() {
   _bannerView->Destroy();
   _bannerView.reset();
   SetAdReady(false);
+  ViewOverlap::Released(*this);
 }
 
 void AdMobAdView::OnDestroy() {
+  ViewOverlap::Forget(*this);
   if (!_bannerView) return;
   Unsubscribe();
   _bannerView->Destroy();

@@ -230,7 +230,9 @@ void HybridAdManager::HandleBanner(BannerFunctionToExecute fn) {
 }
 
 void HybridAdManager::HandleMRec(BannerFunctionToExecute fn) {
-  if (!RemoteConfig::Instance().GetRemoteConfigBool("Show_Ads", true)) return;
+  // With ads switched off only showing is refused: a hide or destroy must still take down an MREC
+  // that went up before the switch changed, or it would stay over the game for good.
+  if (fn == BannerFunctionToExecute::Show && !RemoteConfig::Instance().GetRemoteConfigBool("Show_Ads", true)) return;
   for (MediationNetwork network : {MediationNetwork::AppLovinMax, MediationNetwork::Admob}) {
     auto it = MRecDictionary.find(network);
     AbstractAd* ad = it == MRecDictionary.end() ? nullptr : it->second.get();

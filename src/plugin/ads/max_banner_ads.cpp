@@ -30,14 +30,28 @@ void MaxAdView::LoadAd() {
     if (!sdk::max::Current()) return;
     const std::string& id = adIds[Priority < 0 ? 0 : Priority];
     if (!BeginLoad(id)) return;
+    listRanOut_ = false;
     CurrAdId = id;
     Log((IsMRec() ? "Trying to load MRec ad: " : "Trying to load banner ad: ") + CurrAdId);
     SubscribeToAdLoadEvents();
     SubscribeToPersistentBannerEvents();
     SdkCreate(CurrAdId);
+    StartCoroutine(WatchForNoAnswer(loadSerial()));
   } else {
     Log(Line("No more {0} {1} {2} IDs to try."));
+    Priority = 0;
+    listRanOut_ = true;
   }
+}
+
+Routine MaxAdView::WatchForNoAnswer(std::uint64_t serial) {
+  co_await Wait(static_cast<float>(kLoadAnswerTimeout));
+  if (!AwaitingAnswer(serial)) co_return;  // answered, or a newer request is out
+  EndLoad("no answer");
+  Log(fmt::format("Failed to load {0} {1} : {2}, Error: {3}", ToString(mediationNetwork), ToString(adType), CurrAdId,
+                  "no answer"));
+  if (sdk::max::Current()) SdkDestroy(CurrAdId);
+  MoveOnAfterFailure();
 }
 
 void MaxAdView::HandleLoaded(const std::string& adUnitId) {
@@ -46,6 +60,10 @@ void MaxAdView::HandleLoaded(const std::string& adUnitId) {
   Log((IsMRec() ? "MREC ad loaded successfully: " : "Banner ad loaded successfully: ") + adUnitId);
   SetAdReady(true);
   UnsubscribeFromAdLoadEvents();
+  if (!ViewOverlap::Loaded(*this)) {
+    SdkHide(CurrAdId);  // asked to show, but another view took its edge meanwhile
+    return;
+  }
   if (IsMRec()) {
     if (!selfShowOnLoad) HideAd();
   } else if (selfShowOnLoad) {
@@ -53,14 +71,19 @@ void MaxAdView::HandleLoaded(const std::string& adUnitId) {
   }
 }
 
-void MaxAdView::HandleLoadFailed(const std::string& adUnitId, const ErrorInfo& error) {
-  EndLoad("failed: " + error.message);
+void MaxAdView::MoveOnAfterFailure() {
   UnsubscribeAll();
   SetAdReady(false);
+  ViewOverlap::Released(*this);
   ++Priority;
+  Invoke("LoadAd", nextAdLoadDelay);
+}
+
+void MaxAdView::HandleLoadFailed(const std::string& adUnitId, const ErrorInfo& error) {
+  EndLoad("failed: " + error.message);
   Log(fmt::format("Failed to load {0} {1} : {2}, Error: {3}", ToString(mediationNetwork), ToString(adType), adUnitId,
                   error.message));
-  Invoke("LoadAd", nextAdLoadDelay);
+  MoveOnAfterFailure();
 }
 
 void MaxAdView::HandleRevenue(const std::string& adUnitId, const AdInfo& adInfo) {
@@ -80,17 +103,30 @@ void MaxAdView::ShowAd() {
     Log(Line("{0} {1} Show Called But Returned."));
     return;
   }
+  if (listRanOut_ && !AdReady() && !LoadInFlight()) LoadAd();  // the list ran out: start it again
   if (CurrAdId.empty()) {
     Log(Line("{0} {1} Show Called But Returned Due To Not Ad Unit Found."));
     return;
   }
   if (!sdk::max::Current()) return;
   NoteShow(CurrAdId);
+  if (!ViewOverlap::RequestShow(*this)) {
+    SdkHide(CurrAdId);
+    Log(Line("{0} {1} {2} ad waits hidden: another ad view is on screen at its edge."));
+    return;
+  }
+  SdkShow(CurrAdId);
+  Log(Line("Showing {0} {1} {2} ad."));
+}
+
+void MaxAdView::ShowWaiting() {
+  if (!sdk::max::Current() || CurrAdId.empty()) return;
   SdkShow(CurrAdId);
   Log(Line("Showing {0} {1} {2} ad."));
 }
 
 void MaxAdView::HideAd() {
+  ViewOverlap::Withdraw(*this);
   if (!isInit || !AdReady()) {
     Log(Line("Hiding {0} {1} {2} ad Failed Because it is Not Initialized."));
     return;
@@ -105,6 +141,7 @@ void MaxAdView::HideAd() {
 }
 
 void MaxAdView::DestroyAd() {
+  ViewOverlap::Withdraw(*this);
   if (!isInit || !AdReady()) {
     Log(Line("Destroying {0} {1} {2} ad Failed Because it is Not Initialized."));
     return;
@@ -122,7 +159,15 @@ void MaxAdView::UnsubscribeAll() {
 }
 
 void MaxAdView::OnDestroy() {
+  ViewOverlap::Forget(*this);
   if (sdk::max::Current()) UnsubscribeAll();
+}
+
+MaxAdView::~MaxAdView() { ViewOverlap::Forget(*this); }
+
+ScreenEdge MaxAdView::EdgeOfPosition(int position) {
+  // TopLeft, TopCenter, TopRight, then the three centre and the three bottom positions.
+  return position <= 2 ? ScreenEdge::Top : position <= 5 ? ScreenEdge::Centre : ScreenEdge::Bottom;
 }
 
 // ---- banner ---------------------------------------------------------------------------------------

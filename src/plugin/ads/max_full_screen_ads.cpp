@@ -57,8 +57,12 @@ void MaxFullScreenAd::LoadAd() {
     SdkLoad(CurrAdId);
     StartCoroutine(WatchForNoAnswer(loadSerial()));
   } else {
-    SetLoadingCycleRunning(false);
+    // The list has run out. Left at the end, the unit could come back only through the hide of an
+    // ad it can no longer have; back at the first id with the cycle down, the next show request
+    // (the manager loads an idle unit) starts the list again, as an AdMob unit does.
     Log(Line("No more {0} {1} {2} IDs to try."));
+    Priority = 0;
+    SetLoadingCycleRunning(false);
   }
 }
 
