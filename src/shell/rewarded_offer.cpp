@@ -8,21 +8,32 @@
 
 namespace vh {
 
-bool OfferRewardedVideo(std::function<void()> grant) {
-  auto& ads = VelmoraPlugin::HybridAdManager::Instance();
-  if (ads.IsRewardedReady()) {
-    ads.ShowRewarded(std::move(grant));
-    // The manager keeps the continuation only while a unit shows: a ready flag that had no ad
-    // behind it (every tier found nothing) ends like no ad at all.
-    if (ads._rewardedAdCompletedCallBackDelegate) return true;
-  }
+namespace {
+
+void OpenNotAvailablePanel() {
   auto* unavailable = VelmoraPlugin::RewardedVideoNotAvailable::instance.get();
   if (unavailable == nullptr) {
     // The panel lives in a start-up scene; a run started elsewhere has none to show.
     Debug::LogWarning("No rewarded video is available, and no scene holds the panel that says so.");
-    return false;
+    return;
   }
   unavailable->rewardedVideoPanel->SetActive(true);
+}
+
+}  // namespace
+
+bool OfferRewardedVideo(std::function<void()> grant, std::function<void()> notShown) {
+  auto& ads = VelmoraPlugin::HybridAdManager::Instance();
+  if (ads.IsRewardedReady()) {
+    ads.ShowRewarded(std::move(grant), [notShown = std::move(notShown)] {
+      OpenNotAvailablePanel();
+      if (notShown) notShown();
+    });
+    // The manager keeps the continuation only while a unit shows: a ready flag that had no ad
+    // behind it (every tier found nothing) ends like no ad at all.
+    if (ads._rewardedAdCompletedCallBackDelegate) return true;
+  }
+  OpenNotAvailablePanel();
   return false;
 }
 

@@ -70,6 +70,11 @@ void AbstractAd::NoteShow(const std::string& adUnitId) {
   stats_.lastShownAt = runtime().clock().time;
 }
 
+void AbstractAd::NoteShowFailed() {
+  if (stats_.shows > 0) --stats_.shows;
+  ++stats_.displayFailures;
+}
+
 void AbstractAd::NotePaid(double value, bool known) {
   ++stats_.paidImpressions;
   if (known) stats_.revenue += value;

@@ -34,7 +34,8 @@ struct AdUnitStats {
   };
   std::vector<Request> requests;  // the most recent kMaxRequests
   int fills = 0;
-  int shows = 0;
+  int shows = 0;            // shows that put an ad on screen (or a view up)
+  int displayFailures = 0;  // shows the network could not open
   int rewards = 0;
   int paidImpressions = 0;
   int revenueUnknown = 0;  // paid events whose value the network did not report
@@ -118,6 +119,8 @@ class AbstractAd : public Component {
 
   void NoteFill() { ++stats_.fills; }
   void NoteShow(const std::string& adUnitId);
+  // The last show did not open after all: it counts as a display failure, not a show.
+  void NoteShowFailed();
   void NoteReward() { ++stats_.rewards; }
   void NotePaid(double value, bool known);
 

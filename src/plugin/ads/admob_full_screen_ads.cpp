@@ -147,6 +147,7 @@ void AdMobFullScreenAd::OnAdFullScreenContentClosed() {
 }
 
 void AdMobFullScreenAd::OnAdFullScreenContentFailed(const AdError& error) {
+  NoteShowFailed();
   if (traits_.format == AdType::RewardedVideo) EventManager::RaiseEvent(AdEvents::RewardedVideoNotCompleted());
   Log(Line("{0} {1} {2} ad failed to open full screen content ") + "with error : " + error.ToString());
   LoadAd();

@@ -142,8 +142,13 @@ void MaxFullScreenAd::HandleDisplayed(const std::string& adUnitId) {
 void MaxFullScreenAd::HandleDisplayFailed(const std::string& adUnitId, const ErrorInfo& error) {
   if (!Owns(adUnitId)) return;
   Log(Line("Failed to display {0} {1} {2} ad: {3}, Error: {4}", adUnitId, error.message));
+  bool wasShowing = showing_;
   showing_ = false;
+  if (wasShowing) NoteShowFailed();
   MoveOnAfterFailure();
+  // The caller of a rewarded request learns that no ad opened (its offer says none is available).
+  if (wasShowing && adType == AdType::RewardedVideo)
+    if (HybridAdManager* manager = HybridAdManager::InstanceOrNull()) manager->RewardedVideoNotShown();
 }
 
 void MaxFullScreenAd::HandleHidden(const std::string& adUnitId) {
