@@ -68,14 +68,17 @@ void AdMobAdView::Unsubscribe() {
 }
 
 void AdMobAdView::LoadAd() {
-  if (!CanStartLoad()) return;
+  if (!CanStartLoad()) {
+    if (isInit) idle_ = true;  // skipped offline: the next show request loads
+    return;
+  }
   if (!sdk::admob::Current()) return;
   std::string id = _bannerView ? CurrAdId : adIds[Priority >= 0 && Priority < static_cast<int>(adIds.size()) ? Priority : 0];
   if (!BeginLoad(isTestAd ? TestID() : id)) return;
   if (!_bannerView) CreateBannerView();
   if (!_bannerView) return;
   Subscribe();
-  listRanOut_ = false;
+  idle_ = false;
   Log(Line("Loading {0} {1}."));
   std::uint64_t serial = loadSerial();
   _bannerView->LoadAd(AdRequest{});
@@ -114,7 +117,7 @@ void AdMobAdView::FailLoad(const std::string& errorText) {
   ++Priority;
   if (Priority >= static_cast<int>(adIds.size())) {
     Priority = 0;  // the view stays; nothing retries until the next show request
-    listRanOut_ = true;
+    idle_ = true;
     return;
   }
   DropView();
@@ -138,8 +141,9 @@ void AdMobAdView::ShowAd() {
     Log(Line("{0} {1} Show Called But Returned."));
     return;
   }
-  if (listRanOut_ && _bannerView && !AdReady() && !LoadInFlight()) {
-    // The list ran out and the kept view has no ad: start the list again with a new view.
+  if (idle_ && !AdReady() && !LoadInFlight()) {
+    // Nothing loads (the list ran out and the kept view has no ad, or a load was skipped offline):
+    // start the list again with a new view.
     DropView();
     LoadAd();
   }

@@ -3,7 +3,8 @@
 // creates, loads, shows, hides and destroys; a failed id destroys the view and tries the next id with
 // a new view after nextAdLoadDelay, and a load left unanswered for kLoadAnswerTimeout is that id's
 // failure. After the last id the view is kept and nothing retries by itself; the next show request,
-// finding no ad and nothing loading, starts the list again with a new view. The manager loads each
+// finding no ad and nothing loading (the list ran out, or a load was skipped offline), starts the
+// list again with a new view. The manager loads each
 // once, when AdMob has initialised, and afterwards only shows, hides or destroys.
 #include <cstdint>
 #include <memory>
@@ -63,7 +64,7 @@ class AdMobAdView : public AbstractAd, public OverlappingView {
   void DropView();  // destroys the view without withdrawing a show request
   void FailLoad(const std::string& errorText);
   Routine WatchForNoAnswer(std::uint64_t serial);
-  bool listRanOut_ = false;  // the last id failed: the next show request starts the list again
+  bool idle_ = false;  // nothing loads or is scheduled (the list ran out, or a load was skipped offline)
 
   Traits traits_;
   std::shared_ptr<sdk::admob::BannerView> _bannerView;

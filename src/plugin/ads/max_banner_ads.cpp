@@ -25,12 +25,15 @@ void MaxAdView::InitializeAd() {
 }
 
 void MaxAdView::LoadAd() {
-  if (!CanStartLoad()) return;
+  if (!CanStartLoad()) {
+    if (isInit) idle_ = true;  // skipped offline: the next show request loads
+    return;
+  }
   if (Priority < static_cast<int>(adIds.size())) {
     if (!sdk::max::Current()) return;
     const std::string& id = adIds[Priority < 0 ? 0 : Priority];
     if (!BeginLoad(id)) return;
-    listRanOut_ = false;
+    idle_ = false;
     CurrAdId = id;
     Log((IsMRec() ? "Trying to load MRec ad: " : "Trying to load banner ad: ") + CurrAdId);
     SubscribeToAdLoadEvents();
@@ -40,7 +43,7 @@ void MaxAdView::LoadAd() {
   } else {
     Log(Line("No more {0} {1} {2} IDs to try."));
     Priority = 0;
-    listRanOut_ = true;
+    idle_ = true;
   }
 }
 
@@ -103,7 +106,7 @@ void MaxAdView::ShowAd() {
     Log(Line("{0} {1} Show Called But Returned."));
     return;
   }
-  if (listRanOut_ && !AdReady() && !LoadInFlight()) LoadAd();  // the list ran out: start it again
+  if (idle_ && !AdReady() && !LoadInFlight()) LoadAd();  // nothing loads: start the list (again)
   if (CurrAdId.empty()) {
     Log(Line("{0} {1} Show Called But Returned Due To Not Ad Unit Found."));
     return;

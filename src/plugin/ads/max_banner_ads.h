@@ -5,7 +5,7 @@
 // destroyed); a load left unanswered for kLoadAnswerTimeout is that id's failure (its silent view is
 // destroyed, so a late answer cannot put an ad up behind the unit's back). When the list runs out the
 // unit logs "No more ... IDs to try." and goes back to the first id; the next show request, finding
-// no ad and nothing loading, starts the list again.
+// no ad and nothing loading (the list ran out, or a load was skipped offline), starts the list again.
 #include <cstdint>
 #include <string>
 
@@ -59,7 +59,7 @@ class MaxAdView : public AbstractAd, public OverlappingView {
   [[nodiscard]] bool IsMRec() const { return adType == AdType::MREC; }
   void MoveOnAfterFailure();
   Routine WatchForNoAnswer(std::uint64_t serial);
-  bool listRanOut_ = false;  // the last id failed: the next show request starts the list again
+  bool idle_ = false;  // nothing loads or is scheduled (the list ran out, or a load was skipped offline)
 };
 
 class MaxBanner final : public MaxAdView {
