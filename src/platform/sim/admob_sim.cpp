@@ -94,6 +94,7 @@ struct AdState {
   double expiresAt = 0.0;  // s of game time
   bool shown = false;
   bool destroyed = false;
+  std::uint64_t heldToken = 0;  // the request log's record of the held ad
   ResponseInfo response;
   Details details;
 };
@@ -201,8 +202,8 @@ struct AdMobSim::Core : std::enable_shared_from_this<AdMobSim::Core> {
           st->response = ResponseOf(st->details, ++serial, latency);
           ad->core = weak_from_this();
           ad->st = st;
-          hub.NoteLoadAnswer(adUnitId, o, "", "");
-          hub.NoteHeld(adUnitId, st->expiresAt);
+          hub.NoteLoadAnswer(adUnitId, o, "", "", Get(st->details, "network", "AdMob Network"));
+          st->heldToken = hub.NoteHeld(adUnitId, st->expiresAt);
           done(ad, nullptr);
         },
         "AdMob load");
@@ -326,7 +327,12 @@ class SimFullScreenAd : public Base, public std::enable_shared_from_this<SimFull
     auto c = core.lock();
     return c && !st->destroyed && !st->shown && c->hub.now() < st->expiresAt;
   }
-  void Destroy() override { st->destroyed = true; }
+  void Destroy() override {
+    if (st->destroyed) return;
+    st->destroyed = true;
+    // A destroyed ad is no longer held (a late answer the caller gave up on, say).
+    if (auto c = core.lock()) c->hub.NoteReleased(st->adUnitId, st->heldToken);
+  }
   [[nodiscard]] ResponseInfo GetResponseInfo() const override { return st->response; }
 
  protected:
@@ -388,7 +394,7 @@ class SimBannerView final : public BannerView, public std::enable_shared_from_th
                                : AdOutcome{AdOutcomeKind::Error, -1,
                                            {{"message", "Internal error: the Mobile Ads SDK is not initialized."}}};
     if (o.kind == AdOutcomeKind::Fill) {
-      c->hub.NoteLoadAnswer(adUnitId, o, "", "");
+      c->hub.NoteLoadAnswer(adUnitId, o, "", "", Get(Merge(c->net().impression, o.details), "network", "AdMob Network"));
     } else {
       AdError e = c->LoadError(o);
       c->hub.NoteLoadAnswer(adUnitId, o, c->Code(e), e.message);
@@ -484,10 +490,8 @@ void AdMobSim::Initialize(std::function<void(const InitializationStatus*)> onCom
       [c = core_.get(), onComplete = std::move(onComplete), ok] {
         c->initDone = true;
         c->initOk = ok;
-        std::vector<std::pair<std::string, std::string>> adapters;
-        for (const auto& [name, ready] : c->net().adapters) adapters.emplace_back(name, ready ? "Ready" : "Timeout");
-        if (ok && adapters.empty()) adapters.emplace_back("com.google.android.gms.ads.MobileAds", "Ready");
-        c->hub.requestLog().InitEnded("Admob", ok, std::move(adapters), c->hub.now());
+        c->hub.requestLog().InitEnded("Admob", ok, c->hub.AdapterReport(c->net(), "Ready", "Timeout", ok), c->net().sdkVersion,
+                                      c->hub.now());
         if (!ok) {
           onComplete(nullptr);
           return;

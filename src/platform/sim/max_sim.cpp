@@ -1,5 +1,6 @@
 #include "platform/sim/max_sim.h"
 
+#include <algorithm>
 #include <map>
 
 #include <fmt/format.h>
@@ -233,8 +234,9 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
           st.callerWaiting = false;
           ErrorInfo error = o.kind == AdOutcomeKind::Fill ? ErrorInfo{} : LoadError(o);
           std::string code = o.kind == AdOutcomeKind::Fill ? "" : std::to_string(error.code);
-          if (caller) hub.NoteLoadAnswer(st.adUnitId, o, code, error.message);
-          else hub.NoteNetworkReloadAnswer(st.adUnitId, o, code, error.message);
+          std::string filledBy = o.kind == AdOutcomeKind::Fill ? Get(Merge(net().impression, o.details), "network", "AppLovin") : "";
+          if (caller) hub.NoteLoadAnswer(st.adUnitId, o, code, error.message, filledBy);
+          else hub.NoteNetworkReloadAnswer(st.adUnitId, o, code, error.message, filledBy);
           if (o.kind == AdOutcomeKind::Fill) {
             st.ready = true;
             st.expiresAt = hub.now() + Expiry(st.kind);
@@ -419,7 +421,8 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
         [this, key, mySerial, o] {
           ViewState& vs = views[key];
           ErrorInfo error = o.kind == AdOutcomeKind::Fill ? ErrorInfo{} : LoadError(o);
-          hub.NoteLoadAnswer(vs.adUnitId, o, o.kind == AdOutcomeKind::Fill ? "" : std::to_string(error.code), error.message);
+          hub.NoteLoadAnswer(vs.adUnitId, o, o.kind == AdOutcomeKind::Fill ? "" : std::to_string(error.code), error.message,
+                             o.kind == AdOutcomeKind::Fill ? Get(Merge(net().impression, o.details), "network", "AppLovin") : "");
           if (vs.loadSerial != mySerial || vs.destroyed) return;
           vs.loading = false;
           std::string id = vs.adUnitId;
@@ -487,6 +490,11 @@ void MaxSim::SetTestDeviceAdvertisingIdentifiers(const std::vector<std::string>&
 
 const std::vector<std::string>& MaxSim::testDeviceAdvertisingIdentifiers() const { return core_->testIds; }
 
+bool MaxSim::IsTestDevice() const {
+  const std::string& device = core_->net().deviceAdvertisingId;
+  return !device.empty() && std::find(core_->testIds.begin(), core_->testIds.end(), device) != core_->testIds.end();
+}
+
 void MaxSim::InitializeSdk() {
   if (core_->initCalled) {
     // A later call reports the result again once it is known (the pending report reaches everyone).
@@ -508,9 +516,8 @@ void MaxSim::InitializeSdk() {
       [c = core_.get(), ok] {
         c->initDone = true;
         c->initOk = ok;
-        std::vector<std::pair<std::string, std::string>> adapters;
-        for (const auto& [name, ready] : c->net().adapters) adapters.emplace_back(name, ready ? "ready" : "not ready");
-        c->hub.requestLog().InitEnded("AppLovinMax", ok, std::move(adapters), c->hub.now());
+        c->hub.requestLog().InitEnded("AppLovinMax", ok, c->hub.AdapterReport(c->net(), "ready", "not ready", false),
+                                      c->net().sdkVersion, c->hub.now());
         SdkConfiguration config{ok, "US"};
         c->initEvent.Invoke(config);
       },

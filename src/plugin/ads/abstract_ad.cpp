@@ -38,6 +38,9 @@ bool AbstractAd::BeginLoad(const std::string& adUnitId) {
     stats_.requests.back().outcome = "no answer";
   loadInFlight_ = true;
   loadSentAt_ = runtime().clock().time;
+  stats_.lastSkip.clear();
+  stats_.listRanOut = false;
+  stats_.retryAt = -1.0;
   ++loadSerial_;
   stats_.requests.push_back(AdUnitStats::Request{adUnitId, loadSentAt_, "pending"});
   if (stats_.requests.size() > AdUnitStats::kMaxRequests) stats_.requests.erase(stats_.requests.begin());
@@ -75,10 +78,18 @@ void AbstractAd::NoteShowFailed() {
   ++stats_.displayFailures;
 }
 
-void AbstractAd::NotePaid(double value, bool known) {
+void AbstractAd::NotePaid(double value, bool known, const std::string& source) {
   ++stats_.paidImpressions;
   if (known) stats_.revenue += value;
   else ++stats_.revenueUnknown;
+  AdUnitStats::Source& s = stats_.bySource[source.empty() ? std::string("unknown") : source];
+  ++s.impressions;
+  if (known) s.revenue += value;
+}
+
+void AbstractAd::ScheduleLoad(float delay) {
+  Invoke("LoadAd", delay);
+  stats_.retryAt = runtime().clock().time + delay;
 }
 
 void AbstractAd::InitializeWith(std::string_view emptyLine, bool errorLevel) {
@@ -155,13 +166,16 @@ void AbstractAd::Register() {
       .Handler("AssignIds", &AbstractAd::AssignIds);
 }
 
-bool AbstractAd::CanStartLoad() const {
+bool AbstractAd::CanStartLoad() {
+  stats_.retryAt = -1.0;  // whatever was scheduled has run
   if (!isInit) {
     Log(Line("{0} {1} {2} Load Called But This Ad Is Not Initialized."));
+    NoteSkip("not initialised");
     return false;
   }
   if (!InternetChecker::Instance().IsInternetAvailable()) {
     Log(Line("{0} {1} {2} Load Called But Internet Not Available"));
+    NoteSkip("offline");
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 // unanswered for kLoadAnswerTimeout no longer blocks: the next LoadAd sends a new one, and a late
 // answer of the old one is discarded.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,18 @@ struct AdUnitStats {
   int paidImpressions = 0;
   int revenueUnknown = 0;  // paid events whose value the network did not report
   double revenue = 0.0;    // in the networks' currencies (MAX: USD)
+  // Per ad source that served the paid impressions ("AppLovin", "AdMob Network").
+  struct Source {
+    int impressions = 0;
+    double revenue = 0.0;  // as above
+  };
+  std::map<std::string, Source, std::less<>> bySource;
   std::string lastShownAdUnitId;
   double lastShownAt = -1.0;  // s of game time
+  // Why the last LoadAd sent nothing: "", "remote switch", "offline", "not initialised".
+  std::string lastSkip;
+  double retryAt = -1.0;    // s of game time the scheduled retry or reload runs, or -1
+  bool listRanOut = false;  // the last id failed and nothing loads until the next request
 
   static constexpr std::size_t kMaxRequests = 200;
 };
@@ -105,7 +116,11 @@ class AbstractAd : public Component {
   void SkipLoad() { loadingCycleRunning_ = false; }
   // The preconditions every unit's LoadAd checks, in order: initialised, then connected. Logs the
   // unit's line for the first that fails and returns false.
-  [[nodiscard]] bool CanStartLoad() const;
+  [[nodiscard]] bool CanStartLoad();
+  // LoadAd after `delay` s (a retry or a reload), remembered for the debugger.
+  void ScheduleLoad(float delay);
+  void NoteSkip(std::string why) { stats_.lastSkip = std::move(why); }
+  void NoteListRanOut() { stats_.listRanOut = true; }
 
   // One load in flight: false (and a debug line) while the last request waits for its answer.
   bool BeginLoad(const std::string& adUnitId);
@@ -122,7 +137,7 @@ class AbstractAd : public Component {
   // The last show did not open after all: it counts as a display failure, not a show.
   void NoteShowFailed();
   void NoteReward() { ++stats_.rewards; }
-  void NotePaid(double value, bool known);
+  void NotePaid(double value, bool known, const std::string& source = "");
 
   // The InitializeAd of every unit: usable when enabled and given ids, else the unconditional line.
   void InitializeWith(std::string_view emptyLine, bool errorLevel);

@@ -118,20 +118,23 @@ void AdMobAdView::FailLoad(const std::string& errorText) {
   if (Priority >= static_cast<int>(adIds.size())) {
     Priority = 0;  // the view stays; nothing retries until the next show request
     idle_ = true;
+    NoteListRanOut();
     return;
   }
   DropView();
-  Invoke("LoadAd", nextAdLoadDelay);
+  ScheduleLoad(nextAdLoadDelay);
 }
 
 void AdMobAdView::OnBannerPaid(const AdValue& adValue) {
+  ResponseInfo info = _bannerView ? _bannerView->GetResponseInfo() : ResponseInfo{};
+  const AdapterResponseInfo* source = info.GetLoadedAdapterResponseInfo();
+  const std::string sourceName = source ? source->adSourceName : "";
   if (adValue.precision == AdValue::PrecisionType::Unknown && adValue.value == 0) {
-    NotePaid(0, false);
+    NotePaid(0, false, sourceName);
     Log(Line("{0} {1} paid event without a value; no revenue reported."));
     return;
   }
-  NotePaid(static_cast<double>(adValue.value) / 1e6, true);
-  ResponseInfo info = _bannerView ? _bannerView->GetResponseInfo() : ResponseInfo{};
+  NotePaid(static_cast<double>(adValue.value) / 1e6, true, sourceName);
   SolarEngineSetup::Instance().LogAdImpressionForAdmob(info, adValue, adType);
 }
 

@@ -40,6 +40,7 @@ void AdMobFullScreenAd::LoadAd() {
   if (traits_.remoteSwitch && !RemoteConfig::Instance().GetRemoteConfigBool(traits_.remoteSwitch, true)) {
     Log(fmt::format("{0} {1} {2} Can Not Load Due to Remote Config.", ToString(adType), ToString(mediationNetwork),
                     ToString(adPriority)));
+    NoteSkip("remote switch");
     SkipLoad();
     return;
   }
@@ -121,8 +122,9 @@ void AdMobFullScreenAd::FailLoad(const std::string& errorText) {
   if (Priority >= static_cast<int>(adIds.size())) {
     Priority = 0;
     SetLoadingCycleRunning(false);
+    NoteListRanOut();
   } else {
-    Invoke("LoadAd", nextAdLoadDelay);
+    ScheduleLoad(nextAdLoadDelay);
     SetAdReady(false);
     SetLoadingCycleRunning(true);
   }
@@ -156,14 +158,16 @@ void AdMobFullScreenAd::OnAdFullScreenContentFailed(const AdError& error) {
 void AdMobFullScreenAd::OnAdImpressionRecorded() { FirebaseSetup::Instance().LogEvent("AppOpen_Inter_Rewarded_Impression"); }
 
 void AdMobFullScreenAd::OnAdPaid(const AdValue& adValue) {
+  ResponseInfo info = ad_ ? ad_->GetResponseInfo() : ResponseInfo{};
+  const AdapterResponseInfo* source = info.GetLoadedAdapterResponseInfo();
+  const std::string sourceName = source ? source->adSourceName : "";
   // Precision unknown with no value is how the network says it has no value: nothing to attribute.
   if (adValue.precision == AdValue::PrecisionType::Unknown && adValue.value == 0) {
-    NotePaid(0, false);
+    NotePaid(0, false, sourceName);
     Log(Line("{0} {1} {2} ad paid event without a value; no revenue reported."));
     return;
   }
-  NotePaid(static_cast<double>(adValue.value) / 1e6, true);
-  ResponseInfo info = ad_ ? ad_->GetResponseInfo() : ResponseInfo{};
+  NotePaid(static_cast<double>(adValue.value) / 1e6, true, sourceName);
   SolarEngineSetup::Instance().LogAdImpressionForAdmob(info, adValue, adType);
 }
 

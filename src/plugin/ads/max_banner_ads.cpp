@@ -44,6 +44,7 @@ void MaxAdView::LoadAd() {
     Log(Line("No more {0} {1} {2} IDs to try."));
     Priority = 0;
     idle_ = true;
+    NoteListRanOut();
   }
 }
 
@@ -79,7 +80,7 @@ void MaxAdView::MoveOnAfterFailure() {
   SetAdReady(false);
   ViewOverlap::Released(*this);
   ++Priority;
-  Invoke("LoadAd", nextAdLoadDelay);
+  ScheduleLoad(nextAdLoadDelay);
 }
 
 void MaxAdView::HandleLoadFailed(const std::string& adUnitId, const ErrorInfo& error) {
@@ -91,11 +92,11 @@ void MaxAdView::HandleLoadFailed(const std::string& adUnitId, const ErrorInfo& e
 
 void MaxAdView::HandleRevenue(const std::string& adUnitId, const AdInfo& adInfo) {
   if (adInfo.revenue < 0) {
-    NotePaid(0, false);
+    NotePaid(0, false, adInfo.networkName);
     Log(Line("{0} {1} {2} revenue event without a revenue; no revenue reported."));
     return;
   }
-  NotePaid(adInfo.revenue, true);
+  NotePaid(adInfo.revenue, true, adInfo.networkName);
   FirebaseSetup::Instance().LogAdImpressionForAppLovinMax(adUnitId, adInfo);
   SolarEngineSetup::Instance().LogAdImpressionForMax(adInfo, adType);
 }

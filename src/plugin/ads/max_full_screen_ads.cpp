@@ -39,6 +39,7 @@ void MaxFullScreenAd::LoadAd() {
   if (traits_.remoteSwitch && !RemoteConfig::Instance().GetRemoteConfigBool(traits_.remoteSwitch, true)) {
     Log(fmt::format("{0} {1} {2} Can Not Load Due to Remote Config.", ToString(adType), ToString(mediationNetwork),
                     ToString(adPriority)));
+    NoteSkip("remote switch");
     SkipLoad();
     return;
   }
@@ -63,6 +64,7 @@ void MaxFullScreenAd::LoadAd() {
     Log(Line("No more {0} {1} {2} IDs to try."));
     Priority = 0;
     SetLoadingCycleRunning(false);
+    NoteListRanOut();
   }
 }
 
@@ -85,7 +87,7 @@ void MaxFullScreenAd::ShowAd() {
     Log(Line("{0} {1} {2} ad is not ready yet."));
     SetAdReady(false);
     SetLoadingCycleRunning(true);
-    Invoke("LoadAd", nextAdLoadDelay);
+    ScheduleLoad(nextAdLoadDelay);
   }
 }
 
@@ -123,7 +125,7 @@ void MaxFullScreenAd::MoveOnAfterFailure() {
   SetLoadingCycleRunning(true);
   ++Priority;
   SetManagerFlag(false);
-  Invoke("LoadAd", nextAdLoadDelay);
+  ScheduleLoad(nextAdLoadDelay);
 }
 
 void MaxFullScreenAd::HandleLoadFailed(const std::string& adUnitId, const ErrorInfo& error) {
@@ -159,18 +161,18 @@ void MaxFullScreenAd::HandleHidden(const std::string& adUnitId) {
   SetLoadingCycleRunning(true);
   Priority = 0;
   SetManagerFlag(false);
-  Invoke("LoadAd", nextAdLoadDelay);
+  ScheduleLoad(nextAdLoadDelay);
 }
 
 void MaxFullScreenAd::HandleRevenue(const std::string& adUnitId, const AdInfo& adInfo) {
   if (!Owns(adUnitId)) return;
   // MAX reports -1 when the network gave no revenue: a negative value would subtract revenue.
   if (adInfo.revenue < 0) {
-    NotePaid(0, false);
+    NotePaid(0, false, adInfo.networkName);
     Log(Line("{0} {1} {2} revenue event without a revenue; no revenue reported."));
     return;
   }
-  NotePaid(adInfo.revenue, true);
+  NotePaid(adInfo.revenue, true, adInfo.networkName);
   FirebaseSetup::Instance().LogAdImpressionForAppLovinMax(adUnitId, adInfo);
   if (adType != AdType::Splash) SolarEngineSetup::Instance().LogAdImpressionForMax(adInfo, adType);
 }
