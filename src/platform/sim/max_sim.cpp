@@ -12,7 +12,7 @@
 namespace vh::sim {
 
 using namespace sdk::max;
-using Details = std::map<std::string, std::string, std::less<>>;
+using Details = AdDetails;
 
 namespace {
 
@@ -46,22 +46,6 @@ const char* PositionName(int p) {
   return p >= 0 && p < 9 ? names[p] : "";
 }
 
-Details Merge(Details base, const Details& over) {
-  for (const auto& [k, v] : over) base[k] = v;
-  return base;
-}
-
-std::string Get(const Details& d, std::string_view key, std::string_view fallback) {
-  auto it = d.find(key);
-  return it == d.end() ? std::string(fallback) : it->second;
-}
-
-double Number(const Details& d, std::string_view key, double fallback) {
-  AdOutcome o;
-  o.details = d;
-  return o.NumberDetail(key, fallback);
-}
-
 ErrorInfo LoadError(const AdOutcome& o) {
   if (o.kind == AdOutcomeKind::NoFill) return ErrorInfo{204, o.Detail("message", "No Fill"), ""};
   return ErrorInfo{-1, o.Detail("message", "Unspecified Error"), ""};
@@ -92,6 +76,7 @@ struct ViewState {
   bool visible = false;
   bool destroyed = false;
   bool impressionDone = false;
+  double loadStartedAt = 0.0;  // s of real time
   std::uint64_t loadSerial = 0;
   std::uint64_t viewKey = 0;
   AdInfo info;
@@ -164,13 +149,25 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
   AdInfo MakeInfo(Kind k, const std::string& id, const Details& d) {
     AdInfo info;
     info.adUnitIdentifier = id;
-    info.adFormat = Get(d, "format", FormatCode(k));
-    info.networkName = Get(d, "network", "AppLovin");
-    info.networkPlacement = Get(d, "placement", "");
+    info.adFormat = DetailOf(d, "format", FormatCode(k));
+    info.networkName = DetailOf(d, "network", "AppLovin");
+    info.networkPlacement = DetailOf(d, "placement", "");
     info.creativeIdentifier = fmt::format("sim-creative-{}", ++serial);
-    info.revenue = Number(d, "revenue", -1.0);
-    info.revenuePrecision = Get(d, "precision", info.revenue < 0 ? "undefined" : "exact");
+    info.revenue = NumberDetailOf(d, "revenue", -1.0);
+    info.revenuePrecision = DetailOf(d, "precision", info.revenue < 0 ? "undefined" : "exact");
     return info;
+  }
+
+  // A load before a successful initialisation fails after the usual latency.
+  void AnswerUninitialised(const std::string& id, std::function<void(const ErrorInfo&)> raise, const char* what) {
+    Post(
+        hub.config().load.seconds,
+        [this, id, raise = std::move(raise)] {
+          hub.NoteLoadAnswer(id, "error (SDK not initialised)");
+          hub.requestLog().Answer(id, "load", "error", "-1", "SDK not initialized", hub.now());
+          raise(ErrorInfo{-1, "SDK not initialized", ""});
+        },
+        what);
   }
 
   // ---- full-screen formats ----------------------------------------------------------------------
@@ -178,14 +175,8 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
   void Load(Kind kind, const std::string& id) {
     hub.NoteLoadRequest(id, "AppLovinMax", KindName(kind));
     if (!Serving()) {
-      Post(
-          hub.config().load.seconds,
-          [this, kind, id] {
-            hub.NoteLoadAnswer(id, "error (SDK not initialised)");
-            hub.requestLog().Answer(id, "load", "error", "-1", "SDK not initialized", hub.now());
-            EventsOf(kind).OnAdLoadFailedEvent.Invoke(id, ErrorInfo{-1, "SDK not initialized", ""});
-          },
-          "MAX load");
+      AnswerUninitialised(id, [this, kind, id](const ErrorInfo& e) { EventsOf(kind).OnAdLoadFailedEvent.Invoke(id, e); },
+                          "MAX load");
       return;
     }
     std::string key = Key(kind, id);
@@ -234,14 +225,14 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
           st.callerWaiting = false;
           ErrorInfo error = o.kind == AdOutcomeKind::Fill ? ErrorInfo{} : LoadError(o);
           std::string code = o.kind == AdOutcomeKind::Fill ? "" : std::to_string(error.code);
-          std::string filledBy = o.kind == AdOutcomeKind::Fill ? Get(Merge(net().impression, o.details), "network", "AppLovin") : "";
+          std::string filledBy = o.kind == AdOutcomeKind::Fill ? DetailOf(MergeDetails(net().impression, o.details), "network", "AppLovin") : "";
           if (caller) hub.NoteLoadAnswer(st.adUnitId, o, code, error.message, filledBy);
           else hub.NoteNetworkReloadAnswer(st.adUnitId, o, code, error.message, filledBy);
           if (o.kind == AdOutcomeKind::Fill) {
             st.ready = true;
             st.expiresAt = hub.now() + Expiry(st.kind);
             hub.NoteHeld(st.adUnitId, st.expiresAt);
-            st.details = Merge(net().impression, o.details);
+            st.details = MergeDetails(net().impression, o.details);
             st.info = MakeInfo(st.kind, st.adUnitId, st.details);
             ScheduleExpiry(key, mySerial);
             AdInfo info = st.info;
@@ -308,7 +299,7 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
     hub.NoteShow(id, o.ToString());
     hub.NoteShowAnswer(id, true, "", "");
     s.showing = true;
-    Details d = Merge(s.details, o.details);
+    Details d = MergeDetails(s.details, o.details);
     if (!o.details.empty()) info = MakeInfo(kind, id, d);
     const AdSimConfig& cfg = hub.config();
     double seconds = o.seconds >= 0 ? o.seconds : o.kind == AdOutcomeKind::CloseEarly ? cfg.closeEarlySeconds : cfg.show.seconds;
@@ -317,7 +308,7 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
     auto session = std::make_shared<Session>();
     session->key = key;
     session->info = info;
-    session->reward = Reward{Get(d, "rewardtype", "coins"), static_cast<int>(Number(d, "amount", 1))};
+    session->reward = Reward{DetailOf(d, "rewardtype", "coins"), static_cast<int>(NumberDetailOf(d, "amount", 1))};
     std::weak_ptr<Core> self = weak_from_this();
     AdNetworkHub::FullScreenShow show;
     show.network = "AppLovinMax";
@@ -400,18 +391,14 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
       v.viewKey = hub.AddView(AdNetworkHub::AdView{"AppLovinMax", KindName(kind), id, PositionName(position), false, false});
     }
     if (!Serving()) {
-      Post(
-          hub.config().load.seconds,
-          [this, kind, id] {
-            hub.NoteLoadAnswer(id, "error (SDK not initialised)");
-            hub.requestLog().Answer(id, "load", "error", "-1", "SDK not initialized", hub.now());
-            ViewEventsOf(kind).OnAdLoadFailedEvent.Invoke(id, ErrorInfo{-1, "SDK not initialized", ""});
-          },
-          "MAX ad view load");
+      AnswerUninitialised(id, [this, kind, id](const ErrorInfo& e) { ViewEventsOf(kind).OnAdLoadFailedEvent.Invoke(id, e); },
+                          "MAX ad view load");
       return;
     }
-    if (v.loading) return;
+    // As for full-screen ads: a load left unanswered as long as a caller waits is given up.
+    if (v.loading && hub.now() - v.loadStartedAt < kJoinedLoadTimeout) return;
     v.loading = true;
+    v.loadStartedAt = hub.now();
     std::uint64_t mySerial = ++v.loadSerial;
     AdOutcome o = hub.outcomes().NextLoad(id);
     if (o.kind == AdOutcomeKind::NoAnswer) return;
@@ -422,14 +409,14 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
           ViewState& vs = views[key];
           ErrorInfo error = o.kind == AdOutcomeKind::Fill ? ErrorInfo{} : LoadError(o);
           hub.NoteLoadAnswer(vs.adUnitId, o, o.kind == AdOutcomeKind::Fill ? "" : std::to_string(error.code), error.message,
-                             o.kind == AdOutcomeKind::Fill ? Get(Merge(net().impression, o.details), "network", "AppLovin") : "");
+                             o.kind == AdOutcomeKind::Fill ? DetailOf(MergeDetails(net().impression, o.details), "network", "AppLovin") : "");
           if (vs.loadSerial != mySerial || vs.destroyed) return;
           vs.loading = false;
           std::string id = vs.adUnitId;
           if (o.kind == AdOutcomeKind::Fill) {
             vs.loaded = true;
             vs.impressionDone = false;
-            vs.info = MakeInfo(vs.kind, id, Merge(net().impression, o.details));
+            vs.info = MakeInfo(vs.kind, id, MergeDetails(net().impression, o.details));
             Sync(vs);
             AdInfo info = vs.info;
             ViewEventsOf(vs.kind).OnAdLoadedEvent.Invoke(id, info);
