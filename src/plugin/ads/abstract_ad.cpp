@@ -1,6 +1,7 @@
 #include "plugin/ads/abstract_ad.h"
 
 #include "plugin/ads/internet_checker.h"
+#include "plugin/services/remote_config.h"
 
 #include <fstream>
 #include <sstream>
@@ -164,6 +165,22 @@ void AbstractAd::Register() {
       .Handler("OnValidate", &AbstractAd::OnValidate)
       .Handler("UpdateScript", &AbstractAd::UpdateScript)
       .Handler("AssignIds", &AbstractAd::AssignIds);
+}
+
+bool AbstractAd::MayLoad(const char* remoteSwitch) {
+  if (remoteSwitch && !RemoteConfig::Instance().GetRemoteConfigBool(remoteSwitch, true)) {
+    // Format before network: the one line that breaks the order.
+    Log(fmt::format("{0} {1} {2} Can Not Load Due to Remote Config.", ToString(adType), ToString(mediationNetwork),
+                    ToString(adPriority)));
+    NoteSkip("remote switch");
+    SkipLoad();
+    return false;
+  }
+  if (!CanStartLoad()) {
+    SkipLoad();  // a skipped retry must not leave the cycle flag set for good
+    return false;
+  }
+  return true;
 }
 
 bool AbstractAd::CanStartLoad() {

@@ -117,6 +117,10 @@ class AbstractAd : public Component {
   // The preconditions every unit's LoadAd checks, in order: initialised, then connected. Logs the
   // unit's line for the first that fails and returns false.
   [[nodiscard]] bool CanStartLoad();
+  // The full-screen units' LoadAd preconditions, in order: the unit's remote switch (remoteSwitch,
+  // nullptr for none; refused with the "Can Not Load Due to Remote Config." line), then
+  // CanStartLoad. A refusal ends the cycle (SkipLoad).
+  [[nodiscard]] bool MayLoad(const char* remoteSwitch);
   // LoadAd after `delay` s (a retry or a reload), remembered for the debugger.
   void ScheduleLoad(float delay);
   void NoteSkip(std::string why) { stats_.lastSkip = std::move(why); }

@@ -37,17 +37,7 @@ bool AdMobFullScreenAd::RequestsWith(std::string_view adUnitId) const {
 }
 
 void AdMobFullScreenAd::LoadAd() {
-  if (traits_.remoteSwitch && !RemoteConfig::Instance().GetRemoteConfigBool(traits_.remoteSwitch, true)) {
-    Log(fmt::format("{0} {1} {2} Can Not Load Due to Remote Config.", ToString(adType), ToString(mediationNetwork),
-                    ToString(adPriority)));
-    NoteSkip("remote switch");
-    SkipLoad();
-    return;
-  }
-  if (!CanStartLoad()) {
-    SkipLoad();  // a skipped retry must not leave the cycle flag set for good
-    return;
-  }
+  if (!MayLoad(traits_.remoteSwitch)) return;
   MobileAds* sdk = sdk::admob::Current();
   if (!sdk) return;
   if (Priority < 0 || Priority >= static_cast<int>(adIds.size())) Priority = 0;

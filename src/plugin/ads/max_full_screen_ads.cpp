@@ -36,17 +36,7 @@ void MaxFullScreenAd::SetManagerFlag(bool on) const {
 }
 
 void MaxFullScreenAd::LoadAd() {
-  if (traits_.remoteSwitch && !RemoteConfig::Instance().GetRemoteConfigBool(traits_.remoteSwitch, true)) {
-    Log(fmt::format("{0} {1} {2} Can Not Load Due to Remote Config.", ToString(adType), ToString(mediationNetwork),
-                    ToString(adPriority)));
-    NoteSkip("remote switch");
-    SkipLoad();
-    return;
-  }
-  if (!CanStartLoad()) {
-    SkipLoad();  // a skipped retry must not leave the cycle flag set for good
-    return;
-  }
+  if (!MayLoad(traits_.remoteSwitch)) return;
   if (Priority < static_cast<int>(adIds.size())) {
     if (!sdk::max::Current()) return;
     const std::string& id = adIds[std::max(Priority, 0)];
