@@ -48,6 +48,19 @@ bool AbstractAd::BeginLoad(const std::string& adUnitId) {
   return true;
 }
 
+void AbstractAd::WatchForAnswer(std::uint64_t serial) {
+  if (AwaitingAnswer(serial)) StartCoroutine(GiveUpUnanswered(serial));
+}
+
+Routine AbstractAd::GiveUpUnanswered(std::uint64_t serial) {
+  co_await Wait(static_cast<float>(kLoadAnswerTimeout));
+  if (!AwaitingAnswer(serial)) co_return;  // answered, or a newer request is out
+  // Left waiting, a retry's cycle flag would stay set and nothing would load the unit again; a
+  // late answer is discarded.
+  EndLoad("no answer");
+  OnNoAnswer();
+}
+
 bool AbstractAd::EndLoad(std::uint64_t serial, std::string outcome) {
   if (serial != loadSerial_ || !loadInFlight_) {
     // The answer to a request given up on: record it, change nothing.

@@ -18,6 +18,7 @@
 
 #include "plugin/base/ad_enums.h"
 #include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 namespace vh {
 template <class T>
@@ -128,6 +129,10 @@ class AbstractAd : public Component {
 
   // One load in flight: false (and a debug line) while the last request waits for its answer.
   bool BeginLoad(const std::string& adUnitId);
+  // Gives request `serial` up kLoadAnswerTimeout after now if it is still unanswered then: it is
+  // ended as "no answer" and OnNoAnswer runs (the id's failure). Held by the unit's object.
+  void WatchForAnswer(std::uint64_t serial);
+  virtual void OnNoAnswer() {}
   [[nodiscard]] std::uint64_t loadSerial() const { return loadSerial_; }
   // Request `serial` is the one out and has had no answer yet (however long ago it was sent).
   [[nodiscard]] bool AwaitingAnswer(std::uint64_t serial) const { return loadInFlight_ && serial == loadSerial_; }
@@ -151,6 +156,7 @@ class AbstractAd : public Component {
  private:
   bool adReady_ = false;
   bool loadingCycleRunning_ = false;
+  Routine GiveUpUnanswered(std::uint64_t serial);
   bool loadInFlight_ = false;
   double loadSentAt_ = 0.0;  // s of game time
   std::uint64_t loadSerial_ = 0;

@@ -82,15 +82,11 @@ void AdMobAdView::LoadAd() {
   Log(Line("Loading {0} {1}."));
   std::uint64_t serial = loadSerial();
   _bannerView->LoadAd(AdRequest{});
-  if (AwaitingAnswer(serial)) StartCoroutine(WatchForNoAnswer(serial));
+  WatchForAnswer(serial);
 }
 
-Routine AdMobAdView::WatchForNoAnswer(std::uint64_t serial) {
-  co_await Wait(static_cast<float>(kLoadAnswerTimeout));
-  if (!AwaitingAnswer(serial)) co_return;  // answered, or a newer request is out
-  EndLoad("no answer");
-  FailLoad("no answer");
-}
+
+void AdMobAdView::OnNoAnswer() { FailLoad("no answer"); }
 
 void AdMobAdView::OnBannerLoaded() {
   EndLoad("fill");

@@ -11,7 +11,6 @@
 
 #include "plugin/ads/abstract_ad.h"
 #include "plugin/ads/view_overlap.h"
-#include "platform/core/routine.h"
 
 namespace vh::sdk::admob {
 class BannerView;
@@ -63,7 +62,7 @@ class AdMobAdView : public AbstractAd, public OverlappingView {
   void Unsubscribe();
   void DropView();  // destroys the view without withdrawing a show request
   void FailLoad(const std::string& errorText);
-  Routine WatchForNoAnswer(std::uint64_t serial);
+  void OnNoAnswer() override;  // a request left unanswered for kLoadAnswerTimeout: that id's failure
   bool idle_ = false;  // nothing loads or is scheduled (the list ran out, or a load was skipped offline)
 
   Traits traits_;

@@ -68,17 +68,11 @@ void AdMobFullScreenAd::LoadAd() {
       sdk->LoadInterstitialAd(id, request, [done](std::shared_ptr<InterstitialAd> ad, const AdError* e) { done(ad, e); });
       break;
   }
-  if (AwaitingAnswer(serial)) StartCoroutine(WatchForNoAnswer(serial));
+  WatchForAnswer(serial);
 }
 
-Routine AdMobFullScreenAd::WatchForNoAnswer(std::uint64_t serial) {
-  co_await Wait(static_cast<float>(kLoadAnswerTimeout));
-  if (!AwaitingAnswer(serial)) co_return;  // answered, or a newer request is out
-  // Left waiting, a retry's cycle flag would stay set and the manager would never load the tier
-  // again; a late answer is discarded (its ad destroyed).
-  EndLoad("no answer");
-  FailLoad("no answer");
-}
+
+void AdMobFullScreenAd::OnNoAnswer() { FailLoad("no answer"); }
 
 void AdMobFullScreenAd::OnLoadCompleted(std::uint64_t serial, std::shared_ptr<FullScreenAd> ad, const AdError* error) {
   std::string errorText = error ? error->ToString() : std::string("no ad");

@@ -39,7 +39,7 @@ void MaxAdView::LoadAd() {
     SubscribeToAdLoadEvents();
     SubscribeToPersistentBannerEvents();
     SdkCreate(CurrAdId);
-    StartCoroutine(WatchForNoAnswer(loadSerial()));
+    WatchForAnswer(loadSerial());
   } else {
     Log(Line("No more {0} {1} {2} IDs to try."));
     Priority = 0;
@@ -48,13 +48,11 @@ void MaxAdView::LoadAd() {
   }
 }
 
-Routine MaxAdView::WatchForNoAnswer(std::uint64_t serial) {
-  co_await Wait(static_cast<float>(kLoadAnswerTimeout));
-  if (!AwaitingAnswer(serial)) co_return;  // answered, or a newer request is out
-  EndLoad("no answer");
+
+void MaxAdView::OnNoAnswer() {
   Log(fmt::format("Failed to load {0} {1} : {2}, Error: {3}", ToString(mediationNetwork), ToString(adType), CurrAdId,
                   "no answer"));
-  if (sdk::max::Current()) SdkDestroy(CurrAdId);
+  if (sdk::max::Current()) SdkDestroy(CurrAdId);  // the silent view: a late answer must not show it
   MoveOnAfterFailure();
 }
 

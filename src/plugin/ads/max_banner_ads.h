@@ -11,7 +11,6 @@
 
 #include "plugin/ads/abstract_ad.h"
 #include "plugin/ads/view_overlap.h"
-#include "platform/core/routine.h"
 
 namespace vh::sdk::max {
 struct AdInfo;
@@ -58,7 +57,7 @@ class MaxAdView : public AbstractAd, public OverlappingView {
  private:
   [[nodiscard]] bool IsMRec() const { return adType == AdType::MREC; }
   void MoveOnAfterFailure();
-  Routine WatchForNoAnswer(std::uint64_t serial);
+  void OnNoAnswer() override;  // a request left unanswered for kLoadAnswerTimeout: that id's failure
   bool idle_ = false;  // nothing loads or is scheduled (the list ran out, or a load was skipped offline)
 };
 

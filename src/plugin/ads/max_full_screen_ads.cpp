@@ -46,7 +46,7 @@ void MaxFullScreenAd::LoadAd() {
     SubscribeToAdLoadEvents();
     SubscribeToPersistentEvents();
     SdkLoad(CurrAdId);
-    StartCoroutine(WatchForNoAnswer(loadSerial()));
+    WatchForAnswer(loadSerial());
   } else {
     // The list has run out. Left at the end, the unit could come back only through the hide of an
     // ad it can no longer have; back at the first id with the cycle down, the next show request
@@ -81,10 +81,8 @@ void MaxFullScreenAd::ShowAd() {
   }
 }
 
-Routine MaxFullScreenAd::WatchForNoAnswer(std::uint64_t serial) {
-  co_await Wait(static_cast<float>(kLoadAnswerTimeout));
-  if (!AwaitingAnswer(serial)) co_return;  // answered, or a newer request is out
-  EndLoad("no answer");
+
+void MaxFullScreenAd::OnNoAnswer() {
   Log(Line("Failed to load {0} {1} {2} ad: {3}, Error: {4}", CurrAdId, "no answer"));
   MoveOnAfterFailure();
 }

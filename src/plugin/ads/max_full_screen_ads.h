@@ -77,8 +77,7 @@ class MaxFullScreenAd : public AbstractAd {
   void SetManagerFlag(bool on) const;
   void MoveOnAfterFailure();
   bool showing_ = false;  // asked MAX to show; the hide or the display failure has not come yet
-  // A request left unanswered for kLoadAnswerTimeout is that id's load failure.
-  Routine WatchForNoAnswer(std::uint64_t serial);
+  void OnNoAnswer() override;  // a request left unanswered for kLoadAnswerTimeout: that id's failure
 
   Traits traits_;
 };
