@@ -6,8 +6,8 @@
 //
 // One load in flight: a unit sends at most one load request at a time. A LoadAd that arrives while
 // the unit's last request has not been answered is dropped (a debug line says so). A request left
-// unanswered for kLoadAnswerTimeout no longer blocks: the next LoadAd sends a new one, and a late
-// answer of the old one is discarded.
+// unanswered for kLoadAnswerTimeout is given up: every family takes it as that id's failure
+// (OnNoAnswer) and moves on, and a late answer of the old one is discarded.
 #include <cstdint>
 #include <map>
 #include <string>
