@@ -55,6 +55,16 @@ void HideWhenUsed::Hide() {
   }
 }
 
+void TakeRowWhenHidden::Awake() {
+  if (RectTransform* r = gameObject().rectTransform()) rest_ = r->anchoredPosition;
+}
+
+void TakeRowWhenHidden::LateUpdate() {
+  RectTransform* r = gameObject().rectTransform();
+  if (!r || !above) return;
+  r->anchoredPosition = above->activeSelf() ? rest_ : rest_ + offset;
+}
+
 void PulseScale::Awake() { rest_ = transform().localScale; }
 
 void PulseScale::Update() {
@@ -167,6 +177,9 @@ void RegisterUiPolishTypes() {
       .Property("elapsed", [](FillOverTime& f) { return f.elapsed(); })
       .Property("fillAmount", [shownFill](FillOverTime& f) { return shownFill(f); });
   r.Register<HideWhenUsed>("HideWhenUsed").Handler("Hide", &HideWhenUsed::Hide);
+  r.Register<TakeRowWhenHidden>("TakeRowWhenHidden")
+      .Field("above", &TakeRowWhenHidden::above)
+      .Field("offset", &TakeRowWhenHidden::offset);
   r.Register<Spin>("Spin").Field("degreesPerSecond", &Spin::degreesPerSecond);
   r.Register<PulseScale>("PulseScale")
       .Field("amplitude", &PulseScale::amplitude)

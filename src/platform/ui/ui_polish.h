@@ -59,6 +59,21 @@ class HideWhenUsed : public Component {
   void Hide();
 };
 
+// Keeps a column of buttons without a hole: while `above` (the button over this one) is switched
+// off, this object sits `offset` (canvas units) from where the content put it, back again when
+// `above` returns. It moves only the picture's layout, in the late pass, after the level's own steps.
+class TakeRowWhenHidden : public Component {
+ public:
+  Ref<GameObject> above;
+  glm::vec2 offset{0.0f};
+
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  glm::vec2 rest_{0.0f};
+};
+
 class Spin : public Component {
  public:
   float degreesPerSecond = -270.0f;  // negative: clockwise on screen
