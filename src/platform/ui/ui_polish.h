@@ -74,6 +74,25 @@ class TakeRowWhenHidden : public Component {
   glm::vec2 rest_{0.0f};
 };
 
+// Texts that fit what is on screen: while `when[i]` is the first of the list that is active, `title`
+// and `tip` read `titles[i]` and `tips[i]` (the fail panel says how this level was lost); with none
+// active they keep what the content wrote. An empty entry leaves that text as it is.
+class TextsForActive : public Component {
+ public:
+  std::vector<Ref<GameObject>> when;
+  std::vector<std::string> titles;
+  std::vector<std::string> tips;
+  Ref<Text> title;
+  Ref<Text> tip;
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  std::string restTitle_, restTip_;
+  int shown_ = -2;  // the entry written last; -1: the content's own texts
+};
+
 class Spin : public Component {
  public:
   float degreesPerSecond = -270.0f;  // negative: clockwise on screen
