@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/examples/example_components.h"
 #include "app/sim/autoplay.h"
 #include "app/sim/import_ids.h"
 #include "app/sim/runner.h"
@@ -55,6 +56,9 @@ long long ParseInt(const std::string& opt, const char* v) {
 
 int main(int argc, char** argv) {
   using namespace vh::sim;
+  // The test content's own components (tests/content/examples): the runner plays that content, the
+  // shipped game does not register them.
+  vh::RegisterExampleTypes();
   RunnerOptions o;
   bool demo = false, autoplay = false, checkText = false;
   int levels = 15;
