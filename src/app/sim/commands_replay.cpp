@@ -49,7 +49,7 @@ void RegisterReplayCommands(ScenarioRunner& runner) {
                                for (std::uint64_t i = 0; i < n; ++i) r->StepBy(dt);
                              }});
   // Applied before the run starts (ScenarioRunner::ApplyHeader); nothing to do in their turn.
-  runner.AddCommand("seed", {1, 1, [](const ScriptLine& l) { ScenarioRunner::Count(l, l.args[1]); }, [](const ScriptLine&) {}});
+  runner.AddCommand("seed", {1, 1, [](const ScriptLine& l) { ScenarioRunner::Seed(l, l.args[1]); }, [](const ScriptLine&) {}});
   runner.AddCommand("start", {1, 1, nullptr, [](const ScriptLine&) {}});
   runner.AddCommand("expect-digest", {1, 1,
                                       [](const ScriptLine& l) {

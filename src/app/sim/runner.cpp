@@ -130,13 +130,27 @@ void ScenarioRunner::Restart() {
 
 void ScenarioRunner::Run() {
   std::vector<std::vector<ScriptLine>> scripts;
-  for (const auto& path : options_.scripts) scripts.push_back(ParseScriptFile(path));
+  std::vector<bool> recordings;
+  for (const auto& path : options_.scripts) {
+    bool recording = false;
+    scripts.push_back(ParseScriptFile(path, &recording));
+    recordings.push_back(recording);
+  }
   ApplyHeader(scripts);
   Start();
   for (const auto& s : scripts)
     for (const auto& l : s) CheckLine(l);
   try {
-    for (const auto& s : scripts) Execute(s);
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+      Execute(scripts[i]);
+      // A recording cut short (a kill, a full disk) lacks its final digest: what it holds replays,
+      // but it checks nothing, so it is not a pass.
+      const auto& s = scripts[i];
+      if (recordings[i] && (s.empty() || s.back().args[0] != "expect-digest")) {
+        const ScriptLine end{options_.scripts[i], s.empty() ? 1 : s.back().line, {}};
+        Fail(end, "the recording is incomplete: it ends without its expect-digest, so the replay checked nothing");
+      }
+    }
   } catch (...) {
     WriteReport();
     throw;
@@ -157,7 +171,7 @@ void ScenarioRunner::ApplyHeader(const std::vector<std::vector<ScriptLine>>& scr
       if (!header || i > 0) Bad(l, "'" + name + "' must come before every other command of the first script");
       if (l.args.size() != 2) Bad(l, "'" + name + "' takes 1 argument(s), found " + std::to_string(l.args.size() - 1));
       if (name == "seed") {
-        std::uint64_t seed = Count(l, l.args[1]);
+        std::uint64_t seed = Seed(l, l.args[1]);
         if (!options_.seedGiven) options_.seed = seed;
       } else if (options_.startScene.empty()) {
         options_.startScene = l.args[1];

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/runtime.h"
+#include "platform/core/safe_file.h"
 
 namespace vh {
 namespace {
@@ -16,7 +17,7 @@ const Content* g_loading = nullptr;  // the content being checked, for field loa
 // without a cycle, so the objects one scene or template builds are counted; and no content file is
 // read past kMaxFileBytes.
 constexpr std::size_t kMaxObjectsPerBuild = 100000;
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+constexpr std::uintmax_t kMaxFileBytes = kMaxContentFileBytes;
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::error_code ec;
@@ -24,11 +25,11 @@ std::string ReadFile(const std::filesystem::path& path) {
   if (auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxFileBytes)
     throw ContentError(fmt::format("{}: {} bytes is more than a content file may hold ({} bytes)", path.string(), size,
                                    kMaxFileBytes));
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (!in.good() && !in.eof()) throw ContentError(path.string() + ": cannot be read");
-  return ss.str();
+  // The checks above give the usual messages; the read itself refuses anything swapped in since.
+  std::string text;
+  std::string why;
+  if (!ReadRegularFile(path, kMaxContentFileBytes, text, why)) throw ContentError(path.string() + " " + why);
+  return text;
 }
 
 // A relative path inside the content folder; "..", absolute paths and empty names are refused.
