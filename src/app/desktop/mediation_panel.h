@@ -20,13 +20,16 @@ class MediationPanel {
   static constexpr double kRefreshSeconds = 0.25;  // wall time between two reads of the report
 
   void Draw(Runtime& rt);
+  // "Copy report (JSON)": the ad debugger's report into the data folder as ad-debug-N.json.
+  void Copy(Runtime& rt);
+  // What the last copy did ("wrote FILE" or "cannot write ..."), for the status line.
+  [[nodiscard]] const std::string& copied() const { return copied_; }
 
  private:
   void Networks();
   void Units(Runtime& rt);
   void Timeline();
   void Controls(Runtime& rt, const std::string& unit, const nlohmann::json& u);
-  void Copy(Runtime& rt);
 
   nlohmann::json report_;
   double readAt_ = -1.0;  // s of wall time

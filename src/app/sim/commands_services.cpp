@@ -16,6 +16,7 @@
 //   expect-event NAME [N]                  analytics event NAME logged since the last mark (exactly
 //                                          N times if given)
 //   expect-no-event NAME                   no such event since the last mark
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -67,9 +68,12 @@ float FloatValue(const ScriptLine& l, const std::string& s) {
   } catch (const ValueError&) {
     ScenarioRunner::Bad(l, "'" + TextExcerpt(s) + "' is not a number");
   }
-  if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+  // Up to half a step past the largest float still rounds to it ("3.4028235e+38" is how it prints).
+  constexpr double kMax = std::numeric_limits<float>::max();
+  const double limit = kMax + std::ldexp(1.0, 103);
+  if (!std::isfinite(v) || std::fabs(v) >= limit)
     ScenarioRunner::Bad(l, "'" + TextExcerpt(s) + "' is not a finite float (float-bits HEX sets any bit pattern)");
-  return static_cast<float>(v);
+  return static_cast<float>(std::clamp(v, -kMax, kMax));
 }
 
 // float-bits: the IEEE-754 bit pattern as 8 hex digits (a NaN's payload, an infinity, -0).
