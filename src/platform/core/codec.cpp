@@ -19,8 +19,9 @@ void Codec<bool>::Load(bool& v, const nlohmann::json& j, LoadContext&) {
   v = j.get<bool>();
 }
 
-void Codec<std::string>::Load(std::string& v, const nlohmann::json& j, LoadContext&) {
+void Codec<std::string>::Load(std::string& v, const nlohmann::json& j, LoadContext& ctx) {
   if (!j.is_string()) ThrowTypeError(j, "a string");
+  ctx.Charge(j.get_ref<const std::string&>().size());
   v = j.get<std::string>();
 }
 

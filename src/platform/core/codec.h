@@ -54,6 +54,9 @@ class LoadContext {
   virtual void Defer(std::function<void()> fix) = 0;
   // The place being loaded, for messages ("/objects/2/components/0/fields/target").
   [[nodiscard]] virtual std::string Place() const = 0;
+  // Bytes a loaded value keeps (a string's text, a list's elements): a build counts them against its
+  // limit and throws ContentError past it, so that includes fanning out one large value are bounded.
+  virtual void Charge(std::size_t bytes) { (void)bytes; }
 };
 
 // Resolves an object path in the running scene, for values given as text.
@@ -279,6 +282,7 @@ struct Codec<std::vector<T>> {
   template <class J>
   static void Load(std::vector<T>& v, const J& j, LoadContext& ctx) {
     if (!j.is_array()) ThrowTypeError(j, "an array");
+    ctx.Charge(j.size() * sizeof(T));
     v.clear();
     v.reserve(j.size());
     for (const auto& e : j) {
