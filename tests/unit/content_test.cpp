@@ -208,6 +208,28 @@ TEST_F(ContentTest, IncludesThatFanOutAreRefusedPastTheComponentAndByteBudgets) 
   }
 }
 
+// Finite but huge numbers, and formats that build gigabytes, are refused at load with their place.
+TEST_F(ContentTest, FieldsWithDeclaredRangesRefuseHugeValuesWithThePlace) {
+  const struct {
+    const char* component;
+    const char* message;
+  } cases[] = {
+      {R"({ "type": "KissController", "changeRateDown": -3e38 })", "/components/0/changeRateDown: -3e+38 is outside -1e+06..1e+06"},
+      {R"({ "type": "FOVGraphic", "meshRes": 3000000 })", "/components/0/meshRes: 3000000 is outside 0..20"},
+      {R"({ "type": "FOVMechanic", "viewAngle": 3e37 })", "/components/0/viewAngle: 3e+37 is outside 0..360"},
+      {R"({ "type": "CashLabel", "format": "{:1500000000}" })", "/components/0/format: '{:1500000000}': a width or precision above 256"},
+      {R"({ "type": "CashLabel", "format": "{:.{}}" })", "a width or precision taken from an argument"},
+      {R"({ "type": "CashLabel", "format": "{:s}" })", "is not a format for the balance"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.component);
+    std::string error = LoadError(std::string(R"({ "objects": [ { "name": "A", "components": [ )") + c.component + " ] } ] }");
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+  EXPECT_EQ(LoadError(R"({ "objects": [ { "name": "A", "components": [ { "type": "CashLabel", "format": "${:>8}" },
+      { "type": "FOVGraphic", "meshRes": 2 } ] } ] })"), "");
+}
+
 // References resolve through an index; what each path finds is what FindInRoots finds in the built
 // scene: the first root of a name where the rest resolves, below it the first child of each name.
 TEST_F(ContentTest, ReferencesFindWhatAPathLookupFinds) {

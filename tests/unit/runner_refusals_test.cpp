@@ -66,6 +66,8 @@ TEST(RunnerRefusalTest, EachBadLineIsRefusedWithItsMessage) {
       {"a word with control characters and a huge tail is quoted as an excerpt", "",
        "set-store \"\x1b[2J\x01" + std::string(300, 'k') + "\" Cash 1\n", 2,
        "found '\\x1b[2J\\x01kkk", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk"},
+      {"set-field with an infinite float", "--content " VH_EXAMPLES_CONTENT_DIR " --start Example",
+       "set-field Blinker.interval inf\n", 2, "'inf' is not a finite float", nullptr},
       {"unknown command", "", "wait 1\njump 3\n", 2, "script.scn:2: unknown command 'jump'", nullptr},
       {"unknown axis", "", "axis Horizontal 1\naxis Jump 1\n", 2, "script.scn:2: unknown axis 'Jump'", nullptr},
       {"unknown ad outcome", "", "ad a3c5e7f9b1d30001 fill@soon\n", 2, "script.scn:1: 'fill@soon': expected @SECONDS",

@@ -68,12 +68,9 @@ float FloatValue(const ScriptLine& l, const std::string& s) {
   } catch (const ValueError&) {
     ScenarioRunner::Bad(l, "'" + TextExcerpt(s) + "' is not a number");
   }
-  // Up to half a step past the largest float still rounds to it ("3.4028235e+38" is how it prints).
-  constexpr double kMax = std::numeric_limits<float>::max();
-  const double limit = kMax + std::ldexp(1.0, 103);
-  if (!std::isfinite(v) || std::fabs(v) >= limit)
-    ScenarioRunner::Bad(l, "'" + TextExcerpt(s) + "' is not a finite float (float-bits HEX sets any bit pattern)");
-  return static_cast<float>(std::clamp(v, -kMax, kMax));
+  const std::optional<float> f = FloatOf(v);
+  if (!f) ScenarioRunner::Bad(l, "'" + TextExcerpt(s) + "' is not a finite float (float-bits HEX sets any bit pattern)");
+  return *f;
 }
 
 // float-bits: the IEEE-754 bit pattern as 8 hex digits (a NaN's payload, an infinity, -0).

@@ -1,5 +1,7 @@
 #include "platform/core/codec.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 
@@ -67,11 +69,16 @@ double ParseNumber(std::string_view s) {
   return out;
 }
 
+std::optional<float> FloatOf(double d) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (!std::isfinite(d) || std::fabs(d) >= kMax + std::ldexp(1.0, 103)) return std::nullopt;
+  return static_cast<float>(std::clamp(d, -kMax, kMax));
+}
+
 float FiniteFloat(const nlohmann::json& j) {
-  const double d = j.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-    throw ContentError(fmt::format("{} is out of range for a float", JsonExcerpt(j)));
-  return static_cast<float>(d);
+  const std::optional<float> f = FloatOf(j.get<double>());
+  if (!f) throw ContentError(fmt::format("{} is out of range for a float", JsonExcerpt(j)));
+  return *f;
 }
 
 template <int N>

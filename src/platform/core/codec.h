@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -111,6 +112,9 @@ std::string FormatFloat(double v);
 double ParseNumber(std::string_view s);  // throws ValueError
 // A JSON number as a finite float; one beyond the float range (1e39) is a ContentError.
 float FiniteFloat(const nlohmann::json& j);
+// The float nearest d when it is finite and within the float range (up to half a step past the
+// largest float, which is how "3.4028235e+38" reads); nothing for NaN, infinities and beyond.
+std::optional<float> FloatOf(double d);
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
@@ -125,7 +129,16 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     }
   }
   static std::string Text(T v) { return FormatFloat(v); }
-  static void Parse(T& v, std::string_view s) { v = static_cast<T>(ParseNumber(s)); }
+  static void Parse(T& v, std::string_view s) {
+    if constexpr (std::is_same_v<T, float>) {
+      // As content: a script's set-field takes no NaN, infinity or number beyond the float range.
+      const std::optional<float> f = FloatOf(ParseNumber(s));
+      if (!f) throw ValueError(fmt::format("'{}' is not a finite float", s.substr(0, 80)));
+      v = *f;
+    } else {
+      v = static_cast<T>(ParseNumber(s));
+    }
+  }
 };
 
 template <>
