@@ -81,7 +81,7 @@ TEST_F(ContentTest, BadFilesAreRefusedWithFileAndPlace) {
       {R"({ "objects": [ { "name": "A", "layer": "Sky" } ] })", "/objects/0/layer: unknown layer 'Sky'"},
       {R"({ "objects": [ { "name": "A", "position": [1, 2] } ] })", "/objects/0/position: expected an array of 3 numbers"},
       {R"({ "objects": [ { "name": "A", "components": [ { "type": "Transform" } ] } ] })", "cannot be created from content"},
-      {R"([1, 2])", "scenes/Main.json: : a scene file must be a JSON object"},
+      {R"([1, 2])", "scenes/Main.json: a scene file must be a JSON object"},
       // found by fuzzing: a number too large for any type used to escape as a foreign exception
       {R"({ "objects": [ { "name": "A", "position": [1E999999, 0, 0] } ] })", "scenes/Main.json: number overflow"},
       {R"({ "objects": [ { "name": "A", "components": [ { "type": "Greeter", "count": 4294967296 } ] } ] })",
@@ -179,6 +179,13 @@ TEST_F(ContentTest, IncludesThatFanOutAreRefusedPastTheObjectBudget) {
 
 // The object cap alone did not bound the work: a fan-out of a leaf with many components, or with a
 // long name, stays under it while building billions of components or gigabytes of text.
+TEST_F(ContentTest, AFaultAtAnIncludedFilesRootNamesTheFileWithoutAnEmptyPlace) {
+  dir.Write("levels/Cyc.json", R"({ "name": "C", "colour": 1 })");
+  std::string error = LoadError(R"({ "objects": [ { "include": "levels/Cyc.json" } ] })");
+  EXPECT_NE(error.find("levels/Cyc.json: unknown key 'colour'"), std::string::npos) << error;
+  EXPECT_EQ(error.find(": :"), std::string::npos) << error;
+}
+
 TEST_F(ContentTest, IncludesThatFanOutAreRefusedPastTheComponentAndByteBudgets) {
   std::string components;
   for (int i = 0; i < 64; ++i) components += std::string(i ? ", " : "") + R"({ "type": "Blinker" })";

@@ -21,6 +21,7 @@
 #include "app/sim/runner.h"
 #include "platform/core/content.h"
 #include "platform/core/runtime.h"
+#include "platform/core/text.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
@@ -63,7 +64,9 @@ int DesktopApp::Run() {
   try {
     content_ = LoadGameContent(contentDir);
   } catch (const ContentError& e) {
-    std::fprintf(stderr, "hearts: content error: %s%s\n", (contentDir / "").string().c_str(), e.what());
+    // Messages name the file relative to the folder, except where the folder itself is in them.
+    const std::string dir = (contentDir / "").string(), what = e.what();
+    std::fprintf(stderr, "hearts: content error: %s\n", MessageText(what.rfind(dir, 0) == 0 ? what : dir + what).c_str());
     return 2;
   }
   if (!o_.startScene.empty() && !content_->HasScene(o_.startScene)) {
@@ -164,10 +167,10 @@ int DesktopApp::RunScripts() {
   } catch (const Quit&) {
     return exitCode_;
   } catch (const sim::ExpectationFailed& e) {
-    std::fprintf(stderr, "hearts: FAILED %s\n", e.what());
+    std::fprintf(stderr, "hearts: FAILED %s\n", MessageText(e.what()).c_str());
     return 1;
   } catch (const sim::ScriptError& e) {
-    std::fprintf(stderr, "hearts: %s\n", e.what());
+    std::fprintf(stderr, "hearts: %s\n", MessageText(e.what()).c_str());
     return 2;
   }
   Runtime& rt = runner.runtime();

@@ -139,7 +139,7 @@ void RegisterServicesCommands(ScenarioRunner& runner) {
                                        }
                                        if (!CompareValues(found, l.args[2], expected))
                                          r->Fail(l, "expect-store " + key + " " + l.args[2] + " " + expected +
-                                                        ": found " + Quote(found) + " (" + type + ")");
+                                                        ": found " + Quote(TextExcerpt(found, 200)) + " (" + type + ")");
                                      }});
 
   runner.AddCommand("remote", {2, 2,

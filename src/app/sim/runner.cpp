@@ -1,5 +1,8 @@
 #include "app/sim/runner.h"
 
+#include "platform/core/safe_file.h"
+#include "platform/core/text.h"
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -152,7 +155,12 @@ void ScenarioRunner::Run() {
       }
     }
   } catch (...) {
-    WriteReport();
+    // The run's own failure is what the exit says; a report that cannot be written is said besides.
+    try {
+      WriteReport();
+    } catch (const ScriptError& e) {
+      std::fprintf(stderr, "hearts-sim: %s\n", MessageText(e.what()).c_str());
+    }
     throw;
   }
   WriteReport();
@@ -396,10 +404,15 @@ void ScenarioRunner::WriteReport() const {
   log.ForEachSince(next > 200 ? next - 200 : 0, [&](const LogLine& l) { tail.push_back(l.text); });
   j["log_tail"] = tail;
   for (const auto& s : runtime_->subsystems()) s->Report(j);
-  std::ofstream out(options_.jsonReport);
   // Stored strings and log lines may hold bytes that are not UTF-8: written as U+FFFD, not refused.
-  out << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-  if (!out) std::fprintf(stderr, "hearts-sim: cannot write %s\n", options_.jsonReport.string().c_str());
+  std::string why;
+  NewFile out = NewFile::Open(options_.jsonReport, why);
+  if (out.IsOpen()) {
+    out.Write(j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    if (!out.Close()) why = out.error();
+  }
+  if (!why.empty())
+    throw ScriptError("--json " + TextExcerpt(options_.jsonReport.string()) + ": the report cannot be written (" + why + ")");
 }
 
 }  // namespace vh::sim

@@ -98,7 +98,7 @@ class ContentBuilder final : public LoadContext {
       Fail(fmt::format("more than {} objects in one scene or template (includes that fan out?)", kMaxObjectsPerBuild));
     if (!j.is_object()) Fail("an object must be a JSON object, found " + JsonExcerpt(j));
     for (auto& [k, v] : j.items())
-      if (!kNodeKeys.count(k)) Fail("unknown key '" + k + "' (expected one of name, active, tag, layer, rect, "
+      if (!kNodeKeys.count(k)) Fail("unknown key '" + TextExcerpt(k) + "' (expected one of name, active, tag, layer, rect, "
                                     "position, rotation, scale, components, children, include, template)");
 
     if (j.contains("include") || j.contains("template")) return Included(j, file, place, parent, depth);
@@ -224,9 +224,10 @@ class ContentBuilder final : public LoadContext {
     return *owned_.back();
   }
 
-  [[noreturn]] void Fail(const std::string& what) const { throw ContentError(file_ + ": " + place_ + ": " + what); }
+  // "FILE: PLACE: what", or "FILE: what" at a file's root (no empty place between two colons).
+  [[noreturn]] void Fail(const std::string& what) const { At(place_, what); }
   [[noreturn]] void At(const std::string& place, const std::string& what) const {
-    throw ContentError(file_ + ": " + place + ": " + what);
+    throw ContentError(file_ + ": " + (place.empty() ? "" : place + ": ") + what);
   }
 
   GameObject& Included(const nlohmann::json& j, const std::string& file, const std::string& place, Transform* parent,
@@ -321,7 +322,7 @@ class ContentBuilder final : public LoadContext {
                                kMaxComponentsPerBuild));
       std::string typeName = c["type"].get<std::string>();
       const TypeInfo* type = TypeRegistry::Get().Find(typeName);
-      if (!type) At(cplace + "/type", "unknown component type '" + typeName + "'");
+      if (!type) At(cplace + "/type", "unknown component type '" + TextExcerpt(typeName) + "'");
       if (!type->create) At(cplace + "/type", "component type '" + typeName + "' cannot be created from content");
       Component& ref = *go.Attach(type->create(), *type);  // the object is detached: no lifecycle yet
       for (auto& [k, v] : c.items()) {
@@ -331,7 +332,7 @@ class ContentBuilder final : public LoadContext {
           continue;
         }
         const FieldInfo* f = type->FindField(k);
-        if (!f) At(cplace + "/" + k, "'" + typeName + "' has no field '" + k + "'");
+        if (!f) At(cplace + "/" + TextExcerpt(k), "'" + typeName + "' has no field '" + TextExcerpt(k) + "'");
         std::string fplace = cplace + "/" + k;
         place_ = fplace;
         try {
@@ -550,7 +551,7 @@ void Content::BuildSceneWith(ContentBuilder& b, std::string_view name) const {
   const File& f = ParsedFile(it->second);
   const auto& j = f.json;
   auto fail = [&](const std::string& place, const std::string& what) {
-    throw ContentError(it->second + ": " + place + ": " + what);
+    throw ContentError(it->second + ": " + (place.empty() ? "" : place + ": ") + what);
   };
   if (!j.is_object()) fail("", "a scene file must be a JSON object");
   for (auto& [k, v] : j.items())

@@ -88,4 +88,22 @@ std::string TextExcerpt(std::string_view text, std::size_t maxChars) {
   return out;
 }
 
+std::string MessageText(std::string_view message, std::size_t lineChars, std::size_t maxLines) {
+  std::string out;
+  std::size_t lines = 0;
+  while (true) {
+    const std::size_t nl = message.find('\n');
+    if (lines == maxLines) {
+      out += "...";
+      break;
+    }
+    out += TextExcerpt(message.substr(0, nl), lineChars);
+    ++lines;
+    if (nl == std::string_view::npos) break;
+    out += '\n';
+    message.remove_prefix(nl + 1);
+  }
+  return out;
+}
+
 }  // namespace vh

@@ -16,4 +16,8 @@ std::string ToValidUtf8(std::string_view text);
 // forge a line; "..." and the full length in bytes follow a cut.
 std::string TextExcerpt(std::string_view text, std::size_t maxChars = 80);
 
+// A whole message for a terminal or a log: each line as TextExcerpt gives it (at most `lineChars`
+// characters, controls escaped, valid UTF-8), at most `maxLines` lines.
+std::string MessageText(std::string_view message, std::size_t lineChars = 1000, std::size_t maxLines = 60);
+
 }  // namespace vh
