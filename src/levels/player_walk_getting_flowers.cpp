@@ -7,6 +7,7 @@
 #include "platform/physics/collider.h"
 #include "platform/store/player_prefs.h"
 #include "plugin/base/store_keys.h"
+#include "toolkit/level_result.h"
 
 namespace vh {
 
@@ -112,6 +113,7 @@ void PlayerWalkGettingFlowers::FlowerChecking() {
 }
 
 void PlayerWalkGettingFlowers::VictoryOnSlap() {
+  if (!LevelResult::ClaimWin(*this)) return;
   CameraSwitch->SetActive(false);
   Girl->SetEnabled(false);
   Player->SetEnabled(false);
@@ -121,6 +123,7 @@ void PlayerWalkGettingFlowers::VictoryOnSlap() {
 }
 
 void PlayerWalkGettingFlowers::VictoryOnFlower() {
+  if (!LevelResult::ClaimWin(*this)) return;
   CameraSwitch->SetActive(false);
   Player->SetEnabled(false);
   forwardSpeed = 0.0f;
@@ -128,7 +131,10 @@ void PlayerWalkGettingFlowers::VictoryOnFlower() {
   celebration.ShowSuccessHeart();
 }
 
+// The bump's fail falls due 1 s after the bump; a win reached before that (the hand-over is 0.1 s
+// after the finish) holds, and a fail that ran first drops the win still to come.
 void PlayerWalkGettingFlowers::LevelFailDialgue() {
+  if (!LevelResult::ClaimFail(*this)) return;
   Player->SetEnabled(false);
   forwardSpeed = 0.0f;
   steerSpeed = 0.0f;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -211,8 +212,12 @@ bool SessionRecorder::Stop(Runtime& runtime) {
   if (!headerDone_) WriteHeader(runtime);
   FlushSteps();
   // Input queued after the last frame never reached the game: it is left out.
-  Write(fmt::format("# the state the window ended in, after {} frames\nexpect-digest {}\n", frames_,
-                    sim::StateDigestHex(runtime)));
+  // The state itself, entry by entry, so that a replay that ends elsewhere can say where.
+  std::string tail = fmt::format("# the state the window ended in, after {} frames\n", frames_);
+  const std::vector<sim::StateEntry> state = sim::StateEntries(runtime);
+  for (const sim::StateEntry& e : state) tail += "state " + ScriptQuote(e.name) + " " + ScriptQuote(e.value) + "\n";
+  tail += fmt::format("expect-digest {:016x}\n", sim::StateDigest(state));
+  Write(tail);
   if (!failed_ && !out_.Close()) Failed();
   out_.Close();
   if (listening_)

@@ -7,7 +7,9 @@
 //   TypeRegistry::Get().Register<KissController>("KissController")
 //       .Field("changeRateUp", &KissController::changeRateUp)
 //       .Handler("OnTap", &KissController::OnTap);
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,18 +31,58 @@ namespace vh {
 // The argument a bound handler may carry (a button bound to SelectGirl with 2).
 using HandlerArg = std::variant<std::monostate, bool, int, float, std::string>;
 
+// A registered call: a plain function with the bytes it was bound to (a member pointer), or, for a
+// lambda that captures, a std::function. A member registered by pointer so costs no std::function
+// of its own: its type's few calls are shared by every field or handler of that type, which keeps
+// the registration files cheap to compile.
+template <class Sig>
+class BoundCall;
+template <class R, class... A>
+class BoundCall<R(A...)> {
+ public:
+  using Bytes = std::array<unsigned char, 16>;  // a member pointer of any class
+  using Fn = R (*)(const Bytes&, A...);
+
+  BoundCall() = default;
+  BoundCall(Fn fn, const Bytes& bytes) : fn_(fn), bytes_(bytes) {}
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, BoundCall>>>
+  BoundCall(F f) : slow_(std::move(f)) {}  // implicit, as a std::function is
+
+  R operator()(A... a) const { return fn_ ? fn_(bytes_, std::forward<A>(a)...) : slow_(std::forward<A>(a)...); }
+  explicit operator bool() const { return fn_ != nullptr || static_cast<bool>(slow_); }
+
+  template <class M>
+  static Bytes Pack(M m) {
+    static_assert(sizeof(M) <= sizeof(Bytes) && std::is_trivially_copyable_v<M>);
+    Bytes b{};
+    std::memcpy(b.data(), &m, sizeof m);
+    return b;
+  }
+  template <class M>
+  static M Unpack(const Bytes& b) {
+    M m;
+    std::memcpy(&m, b.data(), sizeof m);
+    return m;
+  }
+
+ private:
+  Fn fn_ = nullptr;
+  Bytes bytes_{};
+  std::function<R(A...)> slow_;
+};
+
 struct HandlerInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
-  std::function<void(Component&, const HandlerArg&)> call;
+  BoundCall<void(Component&, const HandlerArg&)> call;
 };
 
 struct FieldInfo {
   std::string name;
   std::string typeName;  // "float", "int", "GameObject", "Image[]", ...
-  std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;  // throws ContentError
-  std::function<std::string(Component&)> text;
-  std::function<void(Component&, std::string_view)> parse;  // throws ValueError
+  BoundCall<void(Component&, const nlohmann::json&, LoadContext&)> load;  // throws ContentError
+  BoundCall<std::string(Component&)> text;
+  BoundCall<void(Component&, std::string_view)> parse;  // throws ValueError
 };
 
 class TypeInfo {
@@ -116,15 +158,39 @@ class TypeBuilder {
     return *this;
   }
 
-  // A field given by member pointer.
+  // A field given by member pointer: the field type's codec, reached through the pointer's bytes.
   template <class V>
   TypeBuilder& Field(std::string name, V T::*member) {
-    return Field(std::move(name), [member](T& c) -> V& { return c.*member; });
+    FieldInfo f;
+    f.name = std::move(name);
+    f.typeName = Codec<V>::TypeName();
+    const auto bytes = FieldBytes::Pack(member);
+    f.load = {&LoadMember<V>, bytes};
+    f.text = {&TextMember<V>, bytes};
+    f.parse = {&ParseMember<V>, bytes};
+    t_.PutField(std::move(f));
+    return *this;
   }
-  // A field reached through an accessor (for classes composed of shared pieces).
+  // A field reached through an accessor (for classes composed of shared pieces). An accessor that
+  // captures nothing is rebuilt where it is called, so it needs no std::function either.
   template <class F>
   TypeBuilder& Field(std::string name, F access) {
-    t_.PutField(MakeField(std::move(name), access));
+    using V = std::remove_reference_t<decltype(access(std::declval<T&>()))>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.typeName = Codec<V>::TypeName();
+    if constexpr (std::is_empty_v<F> && std::is_default_constructible_v<F>) {
+      f.load = {&LoadVia<F, V>, {}};
+      f.text = {&TextVia<F, V>, {}};
+      f.parse = {&ParseVia<F, V>, {}};
+    } else {
+      f.load = [access](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+        Codec<V>::Load(access(static_cast<T&>(c)), j, ctx);
+      };
+      f.text = [access](Component& c) { return Codec<V>::Text(access(static_cast<T&>(c))); };
+      f.parse = [access](Component& c, std::string_view s) { Codec<V>::Parse(access(static_cast<T&>(c)), s); };
+    }
+    t_.PutField(std::move(f));
     return *this;
   }
   // A field whose value, as loaded or parsed, must pass `check` (which returns the reason it does
@@ -132,7 +198,7 @@ class TypeBuilder {
   template <class V>
   TypeBuilder& Field(std::string name, V T::*member, std::string (*check)(const V&)) {
     auto access = [member](T& c) -> V& { return c.*member; };
-    FieldInfo f = MakeField(std::move(name), access);
+    FieldInfo f = AccessorField(std::move(name), access);
     f.load = [access, check](Component& c, const nlohmann::json& j, LoadContext& ctx) {
       V& v = access(static_cast<T&>(c));
       Codec<V>::Load(v, j, ctx);
@@ -161,7 +227,7 @@ class TypeBuilder {
   TypeBuilder& Field(std::string name, F access, double min, double max) {
     using V = std::remove_reference_t<decltype(access(std::declval<T&>()))>;
     static_assert(std::is_arithmetic_v<V>, "a range is for number fields");
-    FieldInfo f = MakeField(std::move(name), access);
+    FieldInfo f = AccessorField(std::move(name), access);
     auto range = [min, max] { return fmt::format("{}..{}", FormatFloat(min), FormatFloat(max)); };
     f.load = [access, min, max, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
       V& v = access(static_cast<T&>(c));
@@ -199,16 +265,13 @@ class TypeBuilder {
   }
 
   TypeBuilder& Handler(std::string name, void (T::*method)()) {
-    t_.PutHandler(HandlerInfo{std::move(name), ArgKind::None,
-                                      [method](Component& c, const HandlerArg&) { (static_cast<T&>(c).*method)(); }});
+    t_.PutHandler(HandlerInfo{std::move(name), ArgKind::None, {&CallMethod, CallBytes::Pack(method)}});
     return *this;
   }
   template <class A>
   TypeBuilder& Handler(std::string name, void (T::*method)(A)) {
     using V = std::decay_t<A>;
-    t_.PutHandler(HandlerInfo{std::move(name), ArgKindOf<V>(), [method](Component& c, const HandlerArg& a) {
-                                        (static_cast<T&>(c).*method)(ArgAs<V>(a));
-                                      }});
+    t_.PutHandler(HandlerInfo{std::move(name), ArgKindOf<V>(), {&CallMethodWith<A>, CallBytes::Pack(method)}});
     return *this;
   }
   // A handler given as a function of the component (for composed classes).
@@ -238,8 +301,10 @@ class TypeBuilder {
   const TypeInfo& info() const { return t_; }
 
  private:
+  // A field through an accessor that may capture (for the checked and ranged fields), its calls
+  // through std::function.
   template <class F>
-  static FieldInfo MakeField(std::string name, F access) {
+  static FieldInfo AccessorField(std::string name, F access) {
     using V = std::remove_reference_t<decltype(access(std::declval<T&>()))>;
     FieldInfo f;
     f.name = std::move(name);
@@ -251,6 +316,48 @@ class TypeBuilder {
     f.parse = [access](Component& c, std::string_view s) { Codec<V>::Parse(access(static_cast<T&>(c)), s); };
     return f;
   }
+  using FieldBytes = BoundCall<std::string(Component&)>;
+  using CallBytes = BoundCall<void(Component&, const HandlerArg&)>;
+  using Bytes = CallBytes::Bytes;
+
+  // The calls a field or handler registered by pointer goes through: one set per type of field
+  // (or argument) of T, shared by all of T's members of that type.
+  template <class V>
+  static V& Member(const Bytes& b, Component& c) {
+    return static_cast<T&>(c).*FieldBytes::Unpack<V T::*>(b);
+  }
+  template <class V>
+  static void LoadMember(const Bytes& b, Component& c, const nlohmann::json& j, LoadContext& ctx) {
+    Codec<V>::Load(Member<V>(b, c), j, ctx);
+  }
+  template <class V>
+  static std::string TextMember(const Bytes& b, Component& c) {
+    return Codec<V>::Text(Member<V>(b, c));
+  }
+  template <class V>
+  static void ParseMember(const Bytes& b, Component& c, std::string_view s) {
+    Codec<V>::Parse(Member<V>(b, c), s);
+  }
+  template <class F, class V>
+  static void LoadVia(const Bytes&, Component& c, const nlohmann::json& j, LoadContext& ctx) {
+    Codec<V>::Load(F{}(static_cast<T&>(c)), j, ctx);
+  }
+  template <class F, class V>
+  static std::string TextVia(const Bytes&, Component& c) {
+    return Codec<V>::Text(F{}(static_cast<T&>(c)));
+  }
+  template <class F, class V>
+  static void ParseVia(const Bytes&, Component& c, std::string_view s) {
+    Codec<V>::Parse(F{}(static_cast<T&>(c)), s);
+  }
+  static void CallMethod(const Bytes& b, Component& c, const HandlerArg&) {
+    (static_cast<T&>(c).*CallBytes::Unpack<void (T::*)()>(b))();
+  }
+  template <class A>
+  static void CallMethodWith(const Bytes& b, Component& c, const HandlerArg& a) {
+    (static_cast<T&>(c).*CallBytes::Unpack<void (T::*)(A)>(b))(ArgAs<std::decay_t<A>>(a));
+  }
+
   template <class V>
   static ArgKind ArgKindOf() {
     if constexpr (std::is_same_v<V, bool>) return ArgKind::Bool;

@@ -44,6 +44,17 @@ void Spin::Update() {
   t.localRotation = t.localRotation * glm::angleAxis(glm::radians(degreesPerSecond * Time::deltaTime()), glm::vec3(0, 0, 1));
 }
 
+void HideWhenUsed::Hide() {
+  std::vector<Transform*> open{&transform()};
+  while (!open.empty()) {
+    Transform* t = open.back();
+    open.pop_back();
+    for (const auto& c : t->gameObject().components())
+      if (auto* g = dynamic_cast<Graphic*>(c.get())) g->color.a = 0.0f;
+    for (Transform* child : t->children()) open.push_back(child);
+  }
+}
+
 void PulseScale::Awake() { rest_ = transform().localScale; }
 
 void PulseScale::Update() {
@@ -155,6 +166,7 @@ void RegisterUiPolishTypes() {
       .Field("follow", &FillOverTime::follow)
       .Property("elapsed", [](FillOverTime& f) { return f.elapsed(); })
       .Property("fillAmount", [shownFill](FillOverTime& f) { return shownFill(f); });
+  r.Register<HideWhenUsed>("HideWhenUsed").Handler("Hide", &HideWhenUsed::Hide);
   r.Register<Spin>("Spin").Field("degreesPerSecond", &Spin::degreesPerSecond);
   r.Register<PulseScale>("PulseScale")
       .Field("amplitude", &PulseScale::amplitude)

@@ -50,6 +50,15 @@ class FillOverTime : public Component {
   float elapsed_ = 0.0f;
 };
 
+// A prompt or one-shot button that has been used goes from the picture: `Hide` (bound to a
+// button's press or click) takes the alpha of every image and text on its object and below to 0.
+// Only the picture changes: the object stays active and a button workable, so whatever the level
+// does with it afterwards still happens.
+class HideWhenUsed : public Component {
+ public:
+  void Hide();
+};
+
 class Spin : public Component {
  public:
   float degreesPerSecond = -270.0f;  // negative: clockwise on screen
