@@ -24,14 +24,27 @@ void OpenNotAvailablePanel() {
 
 bool OfferRewardedVideo(std::function<void()> grant, std::function<void()> notShown) {
   auto& ads = VelmoraPlugin::HybridAdManager::Instance();
+  auto* unavailable = VelmoraPlugin::RewardedVideoNotAvailable::instance.get();
   if (ads.IsRewardedReady()) {
-    ads.ShowRewarded(std::move(grant), [notShown = std::move(notShown)] {
-      OpenNotAvailablePanel();
-      if (notShown) notShown();
-    });
+    // The panel's component is told of the reward, so that a video closed without one says so.
+    Ref<VelmoraPlugin::RewardedVideoNotAvailable> notice(unavailable);
+    ads.ShowRewarded(
+        [notice, grant = std::move(grant)] {
+          if (auto* n = notice.get()) n->OfferRewarded();
+          grant();
+        },
+        [notice, notShown = std::move(notShown)] {
+          // An ad that never opened is no closed video: no "no reward" message after the panel.
+          if (auto* n = notice.get()) n->OfferRewarded();
+          OpenNotAvailablePanel();
+          if (notShown) notShown();
+        });
     // The manager keeps the continuation only while a unit shows: a ready flag that had no ad
     // behind it (every tier found nothing) ends like no ad at all.
-    if (ads._rewardedAdCompletedCallBackDelegate) return true;
+    if (ads._rewardedAdCompletedCallBackDelegate) {
+      if (unavailable) unavailable->OfferShown();
+      return true;
+    }
   }
   OpenNotAvailablePanel();
   return false;

@@ -130,6 +130,7 @@ void AdMobFullScreenAd::DropAd() {
 void AdMobFullScreenAd::OnAdFullScreenContentClosed() {
   Log(Line("{0} {1} {2} ad full screen content closed."));
   LoadAd();
+  if (traits_.format == AdType::RewardedVideo) EventManager::RaiseEvent(AdEvents::RewardedVideoClosed());
 }
 
 void AdMobFullScreenAd::OnAdFullScreenContentFailed(const AdError& error) {

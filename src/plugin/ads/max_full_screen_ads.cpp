@@ -282,7 +282,11 @@ void MaxRewardedAd::OnRewardedAdFailedToDisplayEvent(const std::string& id, cons
   HandleDisplayFailed(id, e);
 }
 void MaxRewardedAd::OnRewardedAdClickedEvent(const std::string&, const AdInfo&) {}
-void MaxRewardedAd::OnRewardedAdHiddenEvent(const std::string& id, const AdInfo&) { HandleHidden(id); }
+void MaxRewardedAd::OnRewardedAdHiddenEvent(const std::string& id, const AdInfo&) {
+  if (!Owns(id)) return;
+  HandleHidden(id);
+  EventManager::RaiseEvent(AdEvents::RewardedVideoClosed());
+}
 void MaxRewardedAd::OnRewardedAdReceivedRewardEvent(const std::string& id, const Reward&, const AdInfo&) {
   HandleReward(id);
 }

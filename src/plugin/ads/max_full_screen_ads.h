@@ -70,9 +70,10 @@ class MaxFullScreenAd : public AbstractAd {
   virtual void SdkShow(const std::string& adUnitId) = 0;
   // Everything, the reward handler included (on destroy).
   virtual void UnsubscribeAll();
+  // The id is one of this unit's ad-unit ids.
+  [[nodiscard]] bool Owns(const std::string& adUnitId) const;
 
  private:
-  [[nodiscard]] bool Owns(const std::string& adUnitId) const;
   [[nodiscard]] bool AnswersTheLoad(const std::string& adUnitId) const;
   void SetManagerFlag(bool on) const;
   void MoveOnAfterFailure();
