@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/common/haptic_cues.h"
 #include "app/desktop/desktop_options.h"
 #include "app/desktop/frame_stats.h"
 #include "app/desktop/input_mapper.h"
@@ -77,6 +78,7 @@ class DesktopApp {
   std::unique_ptr<DebugOverlay> debug_;
   InputMapper input_;
   ScreenShake shake_;
+  HapticCues haptics_;  // the front end's own pulses: held buttons, result panels
   XdgUrlOpener urls_;
   Runtime* attached_ = nullptr;
   SessionRecorder recorder_;
