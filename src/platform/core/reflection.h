@@ -176,7 +176,7 @@ class TypeBuilder {
   template <class V>
   TypeBuilder& Field(std::string_view name, V T::*member) {
     t_.PutField(name, FieldCalls{&Codec<V>::TypeName, &LoadMember<V>, &TextMember<V>, &ParseMember<V>,
-                                 BoundCall<void()>::Pack(member)});
+                                 Packer::Pack(member)});
     return *this;
   }
   // A field reached through an accessor (for classes composed of shared pieces). An accessor that
@@ -199,6 +199,28 @@ class TypeBuilder {
     }
     return *this;
   }
+  // A field of a shared piece the class holds, reached through `part` (a function T& -> Part&) and
+  // the piece's member pointer. A part function that captures nothing costs no std::function.
+  template <class P, class S, class V>
+  TypeBuilder& FieldOf(std::string_view name, P part, V S::*member) {
+    if constexpr (std::is_empty_v<P> && std::is_default_constructible_v<P>) {
+      t_.PutField(name, FieldCalls{&Codec<V>::TypeName, &LoadPart<P, S, V>, &TextPart<P, S, V>, &ParsePart<P, S, V>,
+                                   Packer::Pack(member)});
+      return *this;
+    } else {
+      return Field(name, [part, member](T& c) -> V& { return part(c).*member; });
+    }
+  }
+  // A handler of a shared piece the class holds, reached as FieldOf reaches a field.
+  template <class P, class S>
+  TypeBuilder& HandlerOf(std::string_view name, P part, void (S::*method)()) {
+    if constexpr (std::is_empty_v<P> && std::is_default_constructible_v<P>) {
+      t_.PutHandler(name, ArgKind::None, &CallPart<P, S>, Packer::Pack(method));
+      return *this;
+    } else {
+      return HandlerFn(std::string(name), [part, method](T& c) { (part(c).*method)(); });
+    }
+  }
   // A read-only value (shown by the runner and the debug overlay, not settable).
   template <class F>
   TypeBuilder& Property(std::string_view name, F get) {
@@ -220,12 +242,12 @@ class TypeBuilder {
   }
 
   TypeBuilder& Handler(std::string_view name, void (T::*method)()) {
-    t_.PutHandler(name, ArgKind::None, &CallMethod, BoundCall<void()>::Pack(method));
+    t_.PutHandler(name, ArgKind::None, &CallMethod, Packer::Pack(method));
     return *this;
   }
   template <class A>
   TypeBuilder& Handler(std::string_view name, void (T::*method)(A)) {
-    t_.PutHandler(name, ArgKindOf<std::decay_t<A>>(), &CallMethodWith<A>, BoundCall<void()>::Pack(method));
+    t_.PutHandler(name, ArgKindOf<std::decay_t<A>>(), &CallMethodWith<A>, Packer::Pack(method));
     return *this;
   }
   // A handler given as a function of the component (for composed classes).
@@ -287,6 +309,26 @@ class TypeBuilder {
   template <class F, class V>
   static void ParseVia(const Bytes&, Component& c, std::string_view s) {
     Codec<V>::Parse(F{}(static_cast<T&>(c)), s);
+  }
+  template <class P, class S, class V>
+  static V& PartMember(const Bytes& b, Component& c) {
+    return P{}(static_cast<T&>(c)).*Packer::Unpack<V S::*>(b);
+  }
+  template <class P, class S, class V>
+  static void LoadPart(const Bytes& b, Component& c, const nlohmann::json& j, LoadContext& ctx) {
+    Codec<V>::Load(PartMember<P, S, V>(b, c), j, ctx);
+  }
+  template <class P, class S, class V>
+  static std::string TextPart(const Bytes& b, Component& c) {
+    return Codec<V>::Text(PartMember<P, S, V>(b, c));
+  }
+  template <class P, class S, class V>
+  static void ParsePart(const Bytes& b, Component& c, std::string_view s) {
+    Codec<V>::Parse(PartMember<P, S, V>(b, c), s);
+  }
+  template <class P, class S>
+  static void CallPart(const Bytes& b, Component& c, const HandlerArg&) {
+    (P{}(static_cast<T&>(c)).*Packer::Unpack<void (S::*)()>(b))();
   }
   static void CallMethod(const Bytes& b, Component& c, const HandlerArg&) {
     (static_cast<T&>(c).*Packer::Unpack<void (T::*)()>(b))();
