@@ -74,7 +74,7 @@ void Level3Manager::StartPhoneIntro(float hidePhoneAfter) {
   _objective->SetActive(true);
   _bgMobilePurchasing->SetActive(false);
   EnableAnimator(*Boy);
-  Invoke("HideMobilePhone", hidePhoneAfter);
+  Invoke(&Level3Manager::HideMobilePhone, hidePhoneAfter);
 }
 
 void Level3Manager::GetMobile() { OfferRewardedGate(*this, &Level3Manager::PurchaseMobile, "PurchaseMobile"); }

@@ -46,7 +46,7 @@ void LevelCompleteUI::Show() {
   ShowDoubleRewardButtonAnimation();
   // A date level reports the current regular level's number.
   VelmoraPlugin::FirebaseSetup::Instance().LogEvent(LevelEventName(PlayerPrefs::Get(keys::CurrentLevel), "_Completed"));
-  Invoke("ShowNextButton", kNextButtonDelay);
+  Invoke(&LevelCompleteUI::ShowNextButton, kNextButtonDelay);
 }
 
 void LevelCompleteUI::FillHeart() { HeartImageFiller->SetFillAmount(0.0f); }

@@ -52,6 +52,8 @@ class BoundCall<R(A...)> {
 
   R operator()(A... a) const { return fn_ ? fn_(bytes_, std::forward<A>(a)...) : slow_(std::forward<A>(a)...); }
   explicit operator bool() const { return fn_ != nullptr || static_cast<bool>(slow_); }
+  // The bytes a plain function was bound to; null for a std::function.
+  [[nodiscard]] const Bytes* bytes() const { return fn_ ? &bytes_ : nullptr; }
 
   template <class M>
   static Bytes Pack(M m) {
@@ -77,6 +79,7 @@ struct HandlerInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
   BoundCall<void(Component&, const HandlerArg&)> call;
+  bool ownMethod = false;  // call is the type's own method without argument, its pointer in call's bytes
 };
 
 struct FieldInfo {
@@ -109,6 +112,8 @@ class TypeInfo {
 
   [[nodiscard]] const FieldInfo* FindField(std::string_view field) const;
   [[nodiscard]] const HandlerInfo* FindHandler(std::string_view handler) const;
+  // The handler registered for a method by its pointer's bytes (Component::Invoke(&T::Method, ...)).
+  [[nodiscard]] const HandlerInfo* FindHandler(const CallBytes& method) const;
   [[nodiscard]] bool IsA(const TypeInfo& other) const;
   // Every field, base types first.
   void ForEachField(const std::function<void(const FieldInfo&)>& f) const;
@@ -117,7 +122,8 @@ class TypeInfo {
   void PutHandler(HandlerInfo h);
   // The same from plain functions, out of line: a registration line compiles to a call.
   void PutField(std::string_view name, const FieldCalls& calls);
-  void PutHandler(std::string_view name, ArgKind arg, decltype(HandlerInfo::call)::Fn call, const CallBytes& bytes);
+  void PutHandler(std::string_view name, ArgKind arg, decltype(HandlerInfo::call)::Fn call, const CallBytes& bytes,
+                  bool ownMethod = false);
 
   std::vector<FieldInfo> fields;
   std::vector<HandlerInfo> handlers;
@@ -242,7 +248,7 @@ class TypeBuilder {
   }
 
   TypeBuilder& Handler(std::string_view name, void (T::*method)()) {
-    t_.PutHandler(name, ArgKind::None, &CallMethod, Packer::Pack(method));
+    t_.PutHandler(name, ArgKind::None, &CallMethod, Packer::Pack(method), true);
     return *this;
   }
   template <class A>
