@@ -194,13 +194,18 @@ class KissMeter {
 
 // Registers the meter's fields on a controller type, reaching the meter through `meter` (a
 // function Host& -> KissMeter&).
+// The largest rate content or a script may give a meter, in percent per second.
+inline constexpr double kMaxRate = 1e6;
+
 template <class Host, class Access>
 void AddKissMeterMembers(TypeBuilder<Host>& b, Access meter, const KissMeterNames& names = {}) {
   using Part = std::remove_reference_t<decltype(meter(std::declval<Host&>()))>;
   b.FieldOf("percentage", meter, &Part::percentage)
       .FieldOf("VictoryBool", meter, &Part::VictoryBool);
-  if (names.rateUp) b.FieldOf(names.rateUp, meter, &Part::changeRateUp);
-  if (names.rateDown) b.FieldOf(names.rateDown, meter, &Part::changeRateDown);
+  // Percent per second, within a range that keeps the meter's arithmetic finite.
+  if (names.rateUp) b.Field(names.rateUp, [meter](Host& h) -> float& { return meter(h).changeRateUp; }, -kMaxRate, kMaxRate);
+  if (names.rateDown)
+    b.Field(names.rateDown, [meter](Host& h) -> float& { return meter(h).changeRateDown; }, -kMaxRate, kMaxRate);
   if (names.holdFlag) b.FieldOf(names.holdFlag, meter, &Part::held);
   if (names.completed) b.FieldOf(names.completed, meter, &Part::KissCompleted);
   if (names.filler) b.FieldOf(names.filler, meter, &Part::HeartFilller);
