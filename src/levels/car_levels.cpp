@@ -4,7 +4,7 @@
 #include "platform/animation/multi_aim_constraint.h"
 #include "platform/core/math.h"
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 #include "toolkit/level_result.h"
 
 namespace vh {

@@ -4,7 +4,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 #include "toolkit/rewarded_gate.h"
 
 namespace vh {

@@ -11,7 +11,7 @@
 #include "platform/ui/particle_image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 #include "plugin/services/firebase_setup.h"
 #include "shell/rewarded_offer.h"
 #include "shell/saturating.h"
