@@ -73,7 +73,7 @@ void CinemaTicketController::Pick(int movie) {
   SelectionMovie->gameObject().SetActive(true);
   taptoanswer->SetActive(false);
   PlayerPrefs::Set(keys::Movie, movie);
-  Debug::Log(fmt::format("CinemaTicketController: movie {}", movie));
+  Debug::Logf("CinemaTicketController: movie {}", movie);
 }
 
 void CinemaTicketController::SelectMovie() {

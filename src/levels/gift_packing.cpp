@@ -166,7 +166,7 @@ void GiftPackingLevel::Drop(glm::vec2 screen) {
         Debug::Log(item.line);
       }
     }
-    Debug::Log(fmt::format("Dropped Objects----{}", PlayerPrefs::Get(keys::Object)));
+    Debug::Logf("Dropped Objects----{}", PlayerPrefs::Get(keys::Object));
   } else {
     transform().SetPosition(originalPosition + glm::vec3(0.0f, kReturnLift, 0.0f));
   }

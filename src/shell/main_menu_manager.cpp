@@ -75,7 +75,7 @@ void MainMenuManager::Start() {
 }
 
 void MainMenuManager::Update() {
-  Debug::Log(fmt::format("Sound Value{}", LogNumber(PlayerPrefs::Get(keys::Volume))));
+  Debug::Logf("Sound Value{}", LogNumber(PlayerPrefs::Get(keys::Volume)));
 }
 
 void MainMenuManager::OnApplicationQuit() { PlayerPrefs::Save(); }
