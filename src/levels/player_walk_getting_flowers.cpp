@@ -32,13 +32,19 @@ void PlayerWalkGettingFlowers::Update() {
   const float dt = Time::deltaTime();
   Transform& boy = transform();
   boy.SetPosition(boy.position() + boy.forward() * (forwardSpeed * dt));
-  float steer = 0.0f;
-  if (Input::GetMouseButton(0)) steer = Input::GetAxis("Mouse X");
+  // A held "Mouse X" is a rate: units a second at steerSpeed.
+  float sideways = 0.0f;
+  if (Input::GetMouseButton(0)) sideways = Input::GetAxis("Mouse X") * steerSpeed * dt;
+  // A finger's movement is a distance, not a rate: the fraction of the screen width it moved this
+  // frame, times steerSpeed, times a fixed kSwipeTime instead of the frame time. So the boy moves
+  // with the finger at any frame rate, and one full-width swipe takes him 1.5 units, across the
+  // walkway (the frame time made that 0.25 units at 60 frames a second, half as much at 120).
   if (Input::touchCount() > 0) {
     const Touch t = Input::GetTouch(0);
-    if (t.phase == TouchPhase::Moved) steer = t.deltaPosition.x / Runtime::Current().config().screenSize.x;
+    if (t.phase == TouchPhase::Moved)
+      sideways = t.deltaPosition.x / Runtime::Current().config().screenSize.x * steerSpeed * kSwipeTime;
   }
-  boy.SetPosition(boy.position() + boy.right() * (steer * steerSpeed * dt));
+  boy.SetPosition(boy.position() + boy.right() * sideways);
 }
 
 void PlayerWalkGettingFlowers::ProbsActive() {

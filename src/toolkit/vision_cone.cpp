@@ -242,9 +242,9 @@ void VisionCone::OnTriggerEnter(Collider& other) {
   const GameObject& go = other.gameObject();
   if (go.CompareTag("Player")) {
     onEnemyDetected.Invoke();
-    Debug::Log(fmt::format("Player Tag{}", go.name));
+    Debug::Logf("Player Tag{}", go.name);
   }
-  Debug::Log(fmt::format("Other Tag{}", go.name));
+  Debug::Logf("Other Tag{}", go.name);
 }
 
 }  // namespace vh

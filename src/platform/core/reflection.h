@@ -35,12 +35,14 @@ using HandlerArg = std::variant<std::monostate, bool, int, float, std::string>;
 // lambda that captures, a std::function. A member registered by pointer so costs no std::function
 // of its own: its type's few calls are shared by every field or handler of that type, which keeps
 // the registration files cheap to compile.
+using CallBytes = std::array<unsigned char, 16>;  // a member pointer of any class
+
 template <class Sig>
 class BoundCall;
 template <class R, class... A>
 class BoundCall<R(A...)> {
  public:
-  using Bytes = std::array<unsigned char, 16>;  // a member pointer of any class
+  using Bytes = CallBytes;
   using Fn = R (*)(const Bytes&, A...);
 
   BoundCall() = default;
@@ -85,6 +87,16 @@ struct FieldInfo {
   BoundCall<void(Component&, std::string_view)> parse;  // throws ValueError
 };
 
+// A field as plain functions over the bytes they were bound to: what a registration builds inline
+// (a few pointers), turned into its FieldInfo out of line. No load and parse: a read-only value.
+struct FieldCalls {
+  std::string (*typeName)();
+  decltype(FieldInfo::load)::Fn load;
+  decltype(FieldInfo::text)::Fn text;
+  decltype(FieldInfo::parse)::Fn parse;
+  CallBytes bytes;
+};
+
 class TypeInfo {
  public:
   std::string name;
@@ -103,6 +115,9 @@ class TypeInfo {
   // Adds a field or handler, or replaces the one of the same name where it stands.
   void PutField(FieldInfo f);
   void PutHandler(HandlerInfo h);
+  // The same from plain functions, out of line: a registration line compiles to a call.
+  void PutField(std::string_view name, const FieldCalls& calls);
+  void PutHandler(std::string_view name, ArgKind arg, decltype(HandlerInfo::call)::Fn call, const CallBytes& bytes);
 
   std::vector<FieldInfo> fields;
   std::vector<HandlerInfo> handlers;
@@ -138,6 +153,7 @@ class TypeRegistry {
   [[nodiscard]] std::vector<const TypeInfo*> All() const;
 
  private:
+
   TypeInfo& Add(std::string name, std::type_index type);
   // "<mangled name>", built out of line (inlined into every AddComponent, GCC 12 misreads the string
   // concatenation as an out-of-bounds copy).
@@ -159,63 +175,113 @@ class TypeBuilder {
 
   // A field given by member pointer: the field type's codec, reached through the pointer's bytes.
   template <class V>
-  TypeBuilder& Field(std::string name, V T::*member) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.typeName = Codec<V>::TypeName();
-    const auto bytes = FieldBytes::Pack(member);
-    f.load = {&LoadMember<V>, bytes};
-    f.text = {&TextMember<V>, bytes};
-    f.parse = {&ParseMember<V>, bytes};
-    t_.PutField(std::move(f));
+  TypeBuilder& Field(std::string_view name, V T::*member) {
+    t_.PutField(name, FieldCalls{&Codec<V>::TypeName, &LoadMember<V>, &TextMember<V>, &ParseMember<V>,
+                                 BoundCall<void()>::Pack(member)});
     return *this;
   }
   // A field reached through an accessor (for classes composed of shared pieces). An accessor that
   // captures nothing is rebuilt where it is called, so it needs no std::function either.
   template <class F>
-  TypeBuilder& Field(std::string name, F access) {
+  TypeBuilder& Field(std::string_view name, F access) {
     using V = std::remove_reference_t<decltype(access(std::declval<T&>()))>;
-    FieldInfo f;
-    f.name = std::move(name);
-    f.typeName = Codec<V>::TypeName();
     if constexpr (std::is_empty_v<F> && std::is_default_constructible_v<F>) {
-      f.load = {&LoadVia<F, V>, {}};
-      f.text = {&TextVia<F, V>, {}};
-      f.parse = {&ParseVia<F, V>, {}};
+      t_.PutField(name, FieldCalls{&Codec<V>::TypeName, &LoadVia<F, V>, &TextVia<F, V>, &ParseVia<F, V>, {}});
     } else {
+      FieldInfo f;
+      f.name = name;
+      f.typeName = Codec<V>::TypeName();
       f.load = [access](Component& c, const nlohmann::json& j, LoadContext& ctx) {
         Codec<V>::Load(access(static_cast<T&>(c)), j, ctx);
       };
       f.text = [access](Component& c) { return Codec<V>::Text(access(static_cast<T&>(c))); };
       f.parse = [access](Component& c, std::string_view s) { Codec<V>::Parse(access(static_cast<T&>(c)), s); };
+      t_.PutField(std::move(f));
     }
+    return *this;
+  }
+  // A field whose value, as loaded or parsed, must pass `check` (which returns the reason it does
+  // not, or an empty string); content is refused with the field's place, a script's set-field too.
+  template <class V>
+  TypeBuilder& Field(std::string name, V T::*member, std::string (*check)(const V&)) {
+    auto access = [member](T& c) -> V& { return c.*member; };
+    FieldInfo f = AccessorField(std::move(name), access);
+    f.load = [access, check](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+      V& v = access(static_cast<T&>(c));
+      Codec<V>::Load(v, j, ctx);
+      if (std::string why = check(v); !why.empty()) throw ContentError(why);
+    };
+    f.parse = [access, check](Component& c, std::string_view s) {
+      V& v = access(static_cast<T&>(c));
+      V before = v;
+      Codec<V>::Parse(v, s);
+      if (std::string why = check(v); !why.empty()) {
+        v = std::move(before);
+        throw ValueError(why);
+      }
+    };
+    t_.PutField(std::move(f));
+    return *this;
+  }
+  // A number field with a declared range: content and scripts giving a value outside it are
+  // refused with the field's place (a huge rate or ray count would otherwise overflow or make
+  // each frame's work unbounded).
+  template <class V>
+  TypeBuilder& Field(std::string name, V T::*member, double min, double max) {
+    return Field(std::move(name), [member](T& c) -> V& { return c.*member; }, min, max);
+  }
+  template <class F>
+  TypeBuilder& Field(std::string name, F access, double min, double max) {
+    using V = std::remove_reference_t<decltype(access(std::declval<T&>()))>;
+    static_assert(std::is_arithmetic_v<V>, "a range is for number fields");
+    FieldInfo f = AccessorField(std::move(name), access);
+    auto range = [min, max] { return fmt::format("{}..{}", FormatFloat(min), FormatFloat(max)); };
+    f.load = [access, min, max, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+      V& v = access(static_cast<T&>(c));
+      Codec<V>::Load(v, j, ctx);
+      const auto d = static_cast<double>(v);
+      if (!(d >= min && d <= max)) throw ContentError(fmt::format("{} is outside {}", JsonExcerpt(j), range()));
+    };
+    f.parse = [access, min, max, range](Component& c, std::string_view s) {
+      V& v = access(static_cast<T&>(c));
+      const V before = v;
+      Codec<V>::Parse(v, s);
+      const auto d = static_cast<double>(v);
+      if (!(d >= min && d <= max)) {
+        v = before;
+        throw ValueError(fmt::format("'{}' is outside {}", s.substr(0, 80), range()));
+      }
+    };
     t_.PutField(std::move(f));
     return *this;
   }
   // A read-only value (shown by the runner and the debug overlay, not settable).
   template <class F>
-  TypeBuilder& Property(std::string name, F get) {
+  TypeBuilder& Property(std::string_view name, F get) {
     using V = std::decay_t<decltype(get(std::declval<T&>()))>;
-    FieldInfo f;
-    f.name = std::move(name);
-    f.typeName = Codec<V>::TypeName();
-    f.load = [n = f.name](Component&, const nlohmann::json&, LoadContext&) {
-      throw ContentError("'" + n + "' is read-only");
-    };
-    f.text = [get](Component& c) { return Codec<V>::Text(get(static_cast<T&>(c))); };
-    f.parse = [n = f.name](Component&, std::string_view) { throw ValueError("'" + n + "' is read-only"); };
-    t_.PutField(std::move(f));
+    if constexpr (std::is_empty_v<F> && std::is_default_constructible_v<F>) {
+      t_.PutField(name, FieldCalls{&Codec<V>::TypeName, nullptr, &TextVia<F, V>, nullptr, {}});
+    } else {
+      FieldInfo f;
+      f.name = name;
+      f.typeName = Codec<V>::TypeName();
+      f.load = [n = f.name](Component&, const nlohmann::json&, LoadContext&) {
+        throw ContentError("'" + n + "' is read-only");
+      };
+      f.text = [get](Component& c) { return Codec<V>::Text(get(static_cast<T&>(c))); };
+      f.parse = [n = f.name](Component&, std::string_view) { throw ValueError("'" + n + "' is read-only"); };
+      t_.PutField(std::move(f));
+    }
     return *this;
   }
 
-  TypeBuilder& Handler(std::string name, void (T::*method)()) {
-    t_.PutHandler(HandlerInfo{std::move(name), ArgKind::None, {&CallMethod, CallBytes::Pack(method)}});
+  TypeBuilder& Handler(std::string_view name, void (T::*method)()) {
+    t_.PutHandler(name, ArgKind::None, &CallMethod, BoundCall<void()>::Pack(method));
     return *this;
   }
   template <class A>
-  TypeBuilder& Handler(std::string name, void (T::*method)(A)) {
-    using V = std::decay_t<A>;
-    t_.PutHandler(HandlerInfo{std::move(name), ArgKindOf<V>(), {&CallMethodWith<A>, CallBytes::Pack(method)}});
+  TypeBuilder& Handler(std::string_view name, void (T::*method)(A)) {
+    t_.PutHandler(name, ArgKindOf<std::decay_t<A>>(), &CallMethodWith<A>, BoundCall<void()>::Pack(method));
     return *this;
   }
   // A handler given as a function of the component (for composed classes).
@@ -245,15 +311,29 @@ class TypeBuilder {
   const TypeInfo& info() const { return t_; }
 
  private:
-  using FieldBytes = BoundCall<std::string(Component&)>;
-  using CallBytes = BoundCall<void(Component&, const HandlerArg&)>;
-  using Bytes = CallBytes::Bytes;
+  using Bytes = CallBytes;
+  using Packer = BoundCall<void()>;  // Pack and Unpack
+  // A field through an accessor that may capture (for the checked and ranged fields), its calls
+  // through std::function.
+  template <class F>
+  static FieldInfo AccessorField(std::string name, F access) {
+    using V = std::remove_reference_t<decltype(access(std::declval<T&>()))>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.typeName = Codec<V>::TypeName();
+    f.load = [access](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+      Codec<V>::Load(access(static_cast<T&>(c)), j, ctx);
+    };
+    f.text = [access](Component& c) { return Codec<V>::Text(access(static_cast<T&>(c))); };
+    f.parse = [access](Component& c, std::string_view s) { Codec<V>::Parse(access(static_cast<T&>(c)), s); };
+    return f;
+  }
 
   // The calls a field or handler registered by pointer goes through: one set per type of field
   // (or argument) of T, shared by all of T's members of that type.
   template <class V>
   static V& Member(const Bytes& b, Component& c) {
-    return static_cast<T&>(c).*FieldBytes::Unpack<V T::*>(b);
+    return static_cast<T&>(c).*Packer::Unpack<V T::*>(b);
   }
   template <class V>
   static void LoadMember(const Bytes& b, Component& c, const nlohmann::json& j, LoadContext& ctx) {
@@ -280,11 +360,11 @@ class TypeBuilder {
     Codec<V>::Parse(F{}(static_cast<T&>(c)), s);
   }
   static void CallMethod(const Bytes& b, Component& c, const HandlerArg&) {
-    (static_cast<T&>(c).*CallBytes::Unpack<void (T::*)()>(b))();
+    (static_cast<T&>(c).*Packer::Unpack<void (T::*)()>(b))();
   }
   template <class A>
   static void CallMethodWith(const Bytes& b, Component& c, const HandlerArg& a) {
-    (static_cast<T&>(c).*CallBytes::Unpack<void (T::*)(A)>(b))(ArgAs<std::decay_t<A>>(a));
+    (static_cast<T&>(c).*Packer::Unpack<void (T::*)(A)>(b))(ArgAs<std::decay_t<A>>(a));
   }
 
   template <class V>

@@ -6,13 +6,31 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
+#include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "plugin/base/event_manager.h"
 
 namespace vh::VelmoraPlugin {
 
 void RewardedVideoNotAvailable::Awake() {
   instance = this;
   runtime().DontDestroyOnLoad(gameObject());
+  EventManager::AddListener<RewardedVideoClosedEvent>(this, &RewardedVideoNotAvailable::OnRewardedVideoClosed);
+}
+
+void RewardedVideoNotAvailable::OnDestroy() {
+  EventManager::RemoveListener<RewardedVideoClosedEvent>(this, &RewardedVideoNotAvailable::OnRewardedVideoClosed);
+}
+
+void RewardedVideoNotAvailable::OnRewardedVideoClosed(const RewardedVideoClosedEvent&) {
+  if (offerPending_) Invoke("NoRewardCheck", kRewardGrace);
+}
+
+void RewardedVideoNotAvailable::NoRewardCheck() {
+  if (!offerPending_) return;
+  offerPending_ = false;
+  Debug::Log("Rewarded video closed before its end: no reward");
+  if (GameObject* message = noRewardMessage.get()) message->SetActive(true);
 }
 
 void RewardedVideoNotAvailable::Home() {
@@ -30,7 +48,9 @@ void RegisterRewardedVideoNotAvailable() {
   TypeRegistry::Get()
       .Register<RewardedVideoNotAvailable>("RewardedVideoNotAvailable")
       .Field("rewardedVideoPanel", &RewardedVideoNotAvailable::rewardedVideoPanel)
-      .Handler("Home", &RewardedVideoNotAvailable::Home);
+      .Field("noRewardMessage", &RewardedVideoNotAvailable::noRewardMessage)
+      .Handler("Home", &RewardedVideoNotAvailable::Home)
+      .Handler("NoRewardCheck", &RewardedVideoNotAvailable::NoRewardCheck);
 }
 
 }  // namespace vh::VelmoraPlugin
