@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 
 namespace vh {
 

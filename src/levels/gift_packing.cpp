@@ -12,7 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 
 namespace vh {
 

@@ -4,7 +4,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 #include "toolkit/rewarded_gate.h"
 
 namespace vh {
@@ -74,7 +74,7 @@ void Level3Manager::StartPhoneIntro(float hidePhoneAfter) {
   _objective->SetActive(true);
   _bgMobilePurchasing->SetActive(false);
   EnableAnimator(*Boy);
-  Invoke("HideMobilePhone", hidePhoneAfter);
+  Invoke(&Level3Manager::HideMobilePhone, hidePhoneAfter);
 }
 
 void Level3Manager::GetMobile() { OfferRewardedGate(*this, &Level3Manager::PurchaseMobile, "PurchaseMobile"); }

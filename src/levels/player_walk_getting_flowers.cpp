@@ -6,7 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 #include "toolkit/level_result.h"
 
 namespace vh {

@@ -11,7 +11,7 @@
 #include "platform/ui/particle_image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 #include "plugin/services/firebase_setup.h"
 #include "shell/rewarded_offer.h"
 #include "shell/saturating.h"
@@ -46,7 +46,7 @@ void LevelCompleteUI::Show() {
   ShowDoubleRewardButtonAnimation();
   // A date level reports the current regular level's number.
   VelmoraPlugin::FirebaseSetup::Instance().LogEvent(LevelEventName(PlayerPrefs::Get(keys::CurrentLevel), "_Completed"));
-  Invoke("ShowNextButton", kNextButtonDelay);
+  Invoke(&LevelCompleteUI::ShowNextButton, kNextButtonDelay);
 }
 
 void LevelCompleteUI::FillHeart() { HeartImageFiller->SetFillAmount(0.0f); }

@@ -5,7 +5,7 @@
 #include "plugin/ads/hybrid_ad_manager.h"
 #include "platform/render/render_settings.h"
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 #include "plugin/services/firebase_setup.h"
 #include "shell/game_play_manager.h"
 #include "plugin/ads/in_game_ads.h"

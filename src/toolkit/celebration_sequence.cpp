@@ -5,7 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/ui_tweens.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 #include "toolkit/kiss_meter.h"
 #include "toolkit/level_result.h"
 

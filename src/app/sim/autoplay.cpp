@@ -8,7 +8,7 @@
 #include "app/sim/autoplay_bots.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/canvas_group.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 
 namespace vh::sim {
 
