@@ -1,7 +1,7 @@
 #pragma once
 // Seeded random numbers: every run with the same seed and script draws the same values.
 #include <cstdint>
-#include <random>
+#include <random>  // std::mt19937_64: its output is fixed by the standard
 
 namespace vh {
 
