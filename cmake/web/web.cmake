@@ -21,7 +21,9 @@ vh_web_lib(SQLite::SQLite3 INCLUDE ${inc} LIBS ${lib}/libsqlite3.a)
 vh_web_lib(PkgConfig::BULLET INCLUDE ${inc}/bullet
   LIBS "${lib}/libBulletDynamics.a;${lib}/libBulletCollision.a;${lib}/libLinearMath.a")
 vh_web_lib(PkgConfig::BOX2D INCLUDE ${inc} LIBS ${lib}/libbox2d.a)
-vh_web_lib(PkgConfig::SDL2 INCLUDE ${inc}/SDL2 LIBS ${lib}/libSDL2.a)
+vh_web_lib(PkgConfig::SDL2 LIBS ${lib}/libSDL2.a)
+# -I, not -isystem: Emscripten puts its own SDL 1 headers on the system path, ahead of ours.
+set_property(TARGET PkgConfig::SDL2 PROPERTY INTERFACE_COMPILE_OPTIONS "-I${inc}/SDL2")
 vh_web_lib(PkgConfig::IMGUI INCLUDE ${inc}/imgui LIBS ${lib}/libimgui.a)
 vh_web_lib(PkgConfig::STB INCLUDE ${inc}/stb LIBS ${lib}/libstb.a)
 vh_web_lib(OpenGL::GL)

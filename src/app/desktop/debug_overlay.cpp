@@ -26,7 +26,11 @@ DebugOverlay::DebugOverlay(SDL_Window* window, void* glContext) {
   ImGui::StyleColorsDark();
   ImGui::GetStyle().Alpha = 0.94f;
   ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+#ifdef __EMSCRIPTEN__
+  ImGui_ImplOpenGL3_Init(nullptr);  // the back end's own choice for WebGL
+#else
   ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
 }
 
 DebugOverlay::~DebugOverlay() {
