@@ -54,12 +54,14 @@ cmake_dep box2d "$(src box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBE
 cmake_dep sdl2 "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
   -DSDL_LOADSO=OFF -DSDL_TESTS=OFF -DSDL2_DISABLE_SDL2MAIN=ON
 
-# SQLite: the amalgamation is generated natively (tclsh), then compiled for the browser. One thread;
-# the store uses WAL with an exclusive lock in the browser (no shared memory between tabs' workers).
+# SQLite: the amalgamation is generated natively (tclsh), then compiled for the browser. One thread.
+# The page copies the store's files to IndexedDB after writes, so the write-ahead log is kept short:
+# checkpointed every 16 pages and cut back to 64 KiB.
 sq=$(src sqlite3)
 mkdir -p "$work/build-sqlite"
 (cd "$work/build-sqlite" && "$sq/configure" --disable-tcl >/dev/null && make -s sqlite3.c sqlite3.h >/dev/null)
 emcc $flags -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+  -DSQLITE_DEFAULT_WAL_AUTOCHECKPOINT=16 -DSQLITE_DEFAULT_JOURNAL_SIZE_LIMIT=65536 \
   -c "$work/build-sqlite/sqlite3.c" -o "$work/build-sqlite/sqlite3.o"
 emar rcs "$prefix/lib/libsqlite3.a" "$work/build-sqlite/sqlite3.o"
 cp "$work/build-sqlite/sqlite3.h" "$work/build-sqlite/sqlite3ext.h" "$prefix/include/" 2>/dev/null ||

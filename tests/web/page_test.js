@@ -91,7 +91,8 @@ class Page {
   async until(what, test, seconds) {
     const limit = Date.now() + seconds * 1000;
     for (;;) {
-      const s = await this.state(what.paths || []);
+      // A reload closes the old page's context under a pending call: that poll reads as no state.
+      const s = await this.state(what.paths || []).catch(() => null);
       if (s && test(s)) return s;
       if (Date.now() > limit) fail(what.name + ' did not happen in ' + seconds + ' s (last state ' + JSON.stringify(s && { scene: s.scene, time: s.time, adOnScreen: s.adOnScreen }) + ')\n' + this.logs.slice(-30).join('\n'));
       await sleep(50);
@@ -212,9 +213,17 @@ async function main() {
     await page.touch('touchEnd', []);
     console.log(`page test: level 0 won by holding; Cash ${before.Cash} -> ${won.store.Cash}, heart ${before.ImageFillValue} -> ${won.store.ImageFillValue}`);
 
-    // The store's write is in IndexedDB within a second; a reload starts from it.
-    await sleep(1200);
-    if (process.env.VH_PAGE_DEBUG) console.log(JSON.stringify(await page.eval("({saves: Module.vhSaves, files: FS.readdir('/data')})")), page.logs.filter((l) => /store|Store|Saves|progress/.test(l)).join('\n'));
+    // The store's writes reach IndexedDB (within a second on a phone; waited for here, since a
+    // loaded test machine may be slower), then a reload starts from them.
+    for (const limit = Date.now() + 15000; ;) {
+      const saves = await page.eval('Module.vhSaveState()');
+      if (!saves.unsaved) {
+        console.log(`page test: the store's writes were in IndexedDB at most ${saves.worstLagMs.toFixed(0)} ms after they were made (${saves.lags})`);
+        break;
+      }
+      if (Date.now() > limit) fail('the store writes did not reach IndexedDB');
+      await sleep(50);
+    }
     await page.send('Page.reload', { ignoreCache: true });
     await sleep(200);
     const again = await page.until({ name: 'the game after the reload' }, (s) => s.time > 0, 60);

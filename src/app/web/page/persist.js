@@ -6,6 +6,9 @@
 Module.vhMountSaves = function () {
   var dir = '/data';
   var timer = 0, syncing = false, again = false, refused = false;
+  var dirtySince = 0;  // performance.now() of the first store write not yet in IndexedDB; 0: none
+  var worstLagMs = 0;  // the longest a store write waited to be in IndexedDB
+  var lags = [];
   FS.mkdir(dir);
   FS.mount(IDBFS, {}, dir);
 
@@ -16,25 +19,39 @@ Module.vhMountSaves = function () {
     if (timer) { clearTimeout(timer); timer = 0; }
     if (syncing) { again = true; return; }
     syncing = true;
+    var covering = dirtySince;
+    var began = performance.now();
+    dirtySince = 0;
     FS.syncfs(false, function (err) {
       syncing = false;
       if (err) {
+        if (covering && !dirtySince) dirtySince = covering;
         if (!refused) note('Saves: IndexedDB did not take the data directory (' + err + '); kept in memory, retried at the next write');
         refused = true;
       } else {
         refused = false;
-        Module.vhSaves = (Module.vhSaves || 0) + 1;
+        if (covering) {
+          var lag = performance.now() - covering;
+          worstLagMs = Math.max(worstLagMs, lag);
+          lags.push(Math.round(lag) + '@' + Math.round(covering) + '/' + Math.round(performance.now() - began));
+        }
       }
       if (again) { again = false; save(); }
     });
   }
-  Module.vhSaveNow = save;
+  // For the page's tests: whether a store write is still on its way, and the worst wait so far.
+  Module.vhSaveState = function () {
+    return { unsaved: dirtySince !== 0 || syncing, worstLagMs: worstLagMs, lags: lags.join(' ') };
+  };
   // A store write (the database or its write-ahead log) brings a save within 250 ms.
   // Every write goes through FS.write (the C library's write, pwrite and writev).
   var write = FS.write;
   FS.write = function (stream) {
     var n = write.apply(FS, arguments);
-    if (stream.path && stream.path.indexOf(dir + '/progress.db') === 0 && !timer) timer = setTimeout(save, 250);
+    if (stream.path && stream.path.indexOf(dir + '/progress.db') === 0) {
+      if (!dirtySince) dirtySince = performance.now();
+      if (!timer) timer = setTimeout(save, 250);
+    }
     return n;
   };
   addEventListener('pagehide', save);
