@@ -224,12 +224,34 @@ async function main() {
       if (Date.now() > limit) fail('the store writes did not reach IndexedDB');
       await sleep(50);
     }
+    // The old page answers until the new one replaces it: wait for the new one's own game.
+    const oldOrigin = await page.eval('performance.timeOrigin');
     await page.send('Page.reload', { ignoreCache: true });
-    await sleep(200);
+    for (const limit = Date.now() + 30000; ;) {
+      const origin = await page.eval('performance.timeOrigin').catch(() => oldOrigin);
+      if (origin !== oldOrigin) break;
+      if (Date.now() > limit) fail('the page did not reload');
+      await sleep(50);
+    }
     const again = await page.until({ name: 'the game after the reload' }, (s) => s.time > 0, 60);
     if (again.store.Cash !== won.store.Cash || again.store.ImageFillValue !== won.store.ImageFillValue)
       fail('the reload lost progress: ' + JSON.stringify(won.store) + ' before, ' + JSON.stringify(again.store) + ' after');
     console.log('page test: the reload kept the progress ' + JSON.stringify(again.store));
+    // A hidden tab is the app in the background: game time stands still and comes back with the tab.
+    const setHidden = (hidden) => page.eval(`Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}' });
+      document.dispatchEvent(new Event('visibilitychange')); true`);
+    await setHidden(true);
+    const hiddenAt = (await page.state()).time;
+    await sleep(1000);
+    const stillAt = (await page.state()).time;
+    if (stillAt !== hiddenAt) fail(`game time ran in a hidden tab: ${hiddenAt} -> ${stillAt}`);
+    await setHidden(false);
+    await page.until({ name: 'game time going on after the tab came back' }, (s) => s.time > stillAt, 10);
+    console.log('page test: a hidden tab held game time at ' + stillAt.toFixed(2) + ' s; it ran on when shown');
+    const peak = await page.eval('Module.HEAP8.length');
+    console.log(`page test: wasm memory ${(peak / 1048576).toFixed(1)} MiB at the end`);
+
     const errors = page.logs.filter((l) => /exception|Aborted|RuntimeError/.test(l));
     if (errors.length) fail('the page reported errors:\n' + errors.join('\n'));
     console.log('page test: passed');
@@ -238,7 +260,8 @@ async function main() {
       console.error('page test: FAILED ' + e.message);
       process.exitCode = 1;
     }
-    if (browserErr) console.error(browserErr.split('\n').slice(-20).join('\n'));
+    const noise = /dbus|GL Driver Message|Fontconfig/;
+    if (browserErr) console.error(browserErr.split('\n').filter((l) => l && !noise.test(l)).slice(-20).join('\n'));
   } finally {
     cleanup();
   }

@@ -1,7 +1,7 @@
 // hearts in a browser tab: the desktop front end (renderers, input mapping, overlays, audio) hosted
 // by the page. The host owns only the loop, the canvas and where saves live: the browser calls one
 // frame per animation frame, a hidden tab is the app in the background, and the data directory is
-// a file system kept in IndexedDB (page/persist.js writes it back within a second of a store write).
+// in memory, with the progress store copied to IndexedDB within a second of a write (page/persist.js).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
