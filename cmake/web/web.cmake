@@ -30,9 +30,17 @@ vh_web_lib(OpenGL::GL)
 
 # libc++ 13's gaps (<coroutine>, floating-point <charconv>, std::bit_cast), filled in one folder.
 include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/libcxx13)
-# Exceptions are part of the game's error handling (bad content, bad scripts): keep them on.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Exceptions are part of the game's error handling (bad content, bad scripts): kept on, as
+# Emscripten's JavaScript-based exceptions (every call that may throw goes out through JavaScript) or
+# WebAssembly's own (no such detour; needs a browser from 2022 on, and node 17 or later).
+set(VH_WEB_EXCEPTIONS "js" CACHE STRING "How the browser build throws: js or wasm")
+if(VH_WEB_EXCEPTIONS STREQUAL "wasm")
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+else()
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+endif()
 
 # LLVM 14 crashes at -O2 on some coroutine bodies in wasm; those files build at -O1.
 # vh_web_o1(FILE...) is called where such files are listed.
