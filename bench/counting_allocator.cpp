@@ -1,12 +1,21 @@
-// Counts heap allocations so benchmarks can report allocations per frame.
+// Counts every heap allocation of the process, so benchmarks can report allocations per frame: the C
+// allocation calls are replaced here (operator new, the C++ containers, SQLite, Bullet and fmt all
+// end in one of them) and forwarded to glibc's own.
 #include <execinfo.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 #include "counting_allocator.h"
+
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void __libc_free(void*);
+}
 
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
@@ -26,6 +35,11 @@ void Trace() {
   backtrace_symbols_fd(frames + 1, n - 1, 2);
   t_inTrace = false;
 }
+
+void Count() {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Trace();
+}
 }  // namespace
 
 std::uint64_t vh_bench::Allocations() { return g_allocations.load(std::memory_order_relaxed); }
@@ -39,26 +53,33 @@ void vh_bench::TraceAllocations(int count) {
   g_traceLeft.store(enabled ? count : 0, std::memory_order_relaxed);
 }
 
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  Trace();
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
+extern "C" {
+void* malloc(std::size_t n) noexcept {
+  Count();
+  return __libc_malloc(n);
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, std::align_val_t a) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  Trace();
-  std::size_t al = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-  throw std::bad_alloc();
+void* calloc(std::size_t n, std::size_t size) noexcept {
+  Count();
+  return __libc_calloc(n, size);
 }
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* realloc(void* p, std::size_t n) noexcept {
+  Count();
+  return __libc_realloc(p, n);
+}
+void free(void* p) noexcept { __libc_free(p); }
+void* aligned_alloc(std::size_t alignment, std::size_t n) noexcept {
+  Count();
+  return __libc_memalign(alignment, n);
+}
+void* memalign(std::size_t alignment, std::size_t n) noexcept {
+  Count();
+  return __libc_memalign(alignment, n);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t n) noexcept {
+  Count();
+  void* p = __libc_memalign(alignment, n);
+  if (!p) return 12;  // ENOMEM
+  *out = p;
+  return 0;
+}
+}

@@ -1,5 +1,6 @@
 #pragma once
-// Heap allocations since the process started (operator new replaced in counting_allocator.cpp).
+// Heap allocations since the process started: every malloc, calloc, realloc and aligned allocation
+// (replaced in counting_allocator.cpp), so operator new and the C libraries are counted alike.
 #include <cstdint>
 
 namespace vh_bench {

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <btBulletCollisionCommon.h>
 
 #include "app/common/game_setup.h"
 #include "counting_allocator.h"
+#include "plain_bullet.h"
 #include "platform/core/content.h"
 #include "platform/core/math.h"
 #include "platform/core/runtime.h"
@@ -165,43 +165,24 @@ BENCHMARK(BM_SensorMeshRebuild)->Unit(benchmark::kMicrosecond);
 // The same fan, shapes and masks in a plain btCollisionWorld: 270 rayTests with the closest-hit
 // callback a frame, no mesh.
 void BM_FanPlainBulletRayTests(benchmark::State& state) {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
-  btDbvtBroadphase broadphase;
-  btCollisionWorld world(&dispatcher, &broadphase, &config);
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  bench::PlainBulletWorld world;
   for (const Piece& p : YardPieces()) {
-    if (p.sphere) shapes.push_back(std::make_unique<btSphereShape>(p.size.x));
-    else shapes.push_back(std::make_unique<btBoxShape>(btVector3(p.size.x, p.size.y, p.size.z) * 0.5f));
-    auto o = std::make_unique<btCollisionObject>();
-    o->setCollisionShape(shapes.back().get());
-    glm::quat q = math::Euler({0, p.yaw, 0});
-    o->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.position.x, p.position.y, p.position.z)));
-    world.addCollisionObject(o.get(), 1 << (p.layer % 15), -1);
-    objects.push_back(std::move(o));
+    if (p.sphere) world.AddSphere(p.position, p.size.x, p.layer);
+    else world.AddBox(p.position, p.yaw, p.size, p.layer);
   }
-  world.updateAabbs();
-  const btVector3 from(0, kEyeHeight, 0);
-  const int mask = (1 << (kObstacle % 15)) | (1 << (kPlayer % 15));
+  world.Ready();
+  const glm::vec3 from(0, kEyeHeight, 0);
+  const int mask = bench::PlainBulletWorld::Mask({kObstacle, kPlayer});
   constexpr int kRays = 270;
   int hits = 0;
   const std::uint64_t before = vh_bench::Allocations();
   for (auto _ : state) {
-    for (int i = 0; i < kRays; ++i) {
-      const glm::vec3 d = Yard::Direction(i) * 5.0f;
-      const btVector3 to = from + btVector3(d.x, d.y, d.z);
-      btCollisionWorld::ClosestRayResultCallback cb(from, to);
-      cb.m_collisionFilterMask = mask;
-      world.rayTest(from, to, cb);
-      hits += cb.hasHit();
-    }
+    for (int i = 0; i < kRays; ++i) hits += world.Ray(from, from + Yard::Direction(i) * 5.0f, mask);
   }
   benchmark::DoNotOptimize(hits);
   ReportAllocations(state, before);
   state.counters["ns_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRays,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  for (auto& o : objects) world.removeCollisionObject(o.get());
 }
 BENCHMARK(BM_FanPlainBulletRayTests)->Unit(benchmark::kMicrosecond);
 

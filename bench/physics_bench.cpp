@@ -4,6 +4,7 @@
 // person moved by code first, as a level moves its characters. Reported: ns per ray, ns per frame and
 // heap allocations per frame in steady state (target 0). A plain Bullet rayTest over the same shapes
 // is measured alongside for comparison, and so is a fixed step of the room.
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -11,9 +12,9 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <btBulletCollisionCommon.h>
 
 #include "counting_allocator.h"
+#include "plain_bullet.h"
 #include "platform/core/core_types.h"
 #include "platform/core/math.h"
 #include "platform/core/runtime.h"
@@ -46,7 +47,9 @@ struct Piece {
   bool trigger;
 };
 
-std::vector<Piece> RoomPieces() {
+// The room, and `extra` more boxes in the streets around it (beyond its walls, out of the rays'
+// reach), so that a query's cost can be read against the size of the world.
+std::vector<Piece> RoomPieces(int extra = 0) {
   std::vector<Piece> p;
   p.push_back({Piece::Box, {0, -0.1f, 0}, 0, {20, 0.2f, 20}, kFloor, false});
   p.push_back({Piece::Box, {0, 1.5f, 10}, 0, {20, 3, 0.2f}, kObstacle, false});
@@ -80,18 +83,24 @@ std::vector<Piece> RoomPieces() {
     if (i < 7) p.push_back({Piece::Box, {v.x, 1, v.z}, turn(rng), {2, 2, 2}, kVolumes, true});
     else p.push_back({Piece::Sphere, {v.x, 1, v.z}, 0, {1.5f, 0, 0}, 0, true});
   }
-  return p;  // 60
+  std::mt19937 streets(11);
+  std::uniform_real_distribution<float> far(12.0f, 150.0f), side(0.0f, 1.0f);
+  for (int i = 0; i < extra; ++i) {
+    const float r = far(streets), a = side(streets) * 6.2831853f;
+    p.push_back({Piece::Box, {r * std::cos(a), 1.0f, r * std::sin(a)}, turn(streets), {2, 2, 2}, kObstacle, false});
+  }
+  return p;  // 60 + extra
 }
 
 // The room as game objects on a runtime.
 class Room {
  public:
-  Room() {
+  explicit Room(int extra = 0) {
     RegisterCoreTypes();
     RegisterPhysicsTypes();
     rt_ = std::make_unique<Runtime>(RuntimeConfig{});
     Transform& root = rt_->CreateObject("Room").transform();
-    for (const Piece& piece : RoomPieces()) {
+    for (const Piece& piece : RoomPieces(extra)) {
       GameObject& go = rt_->CreateObject("Piece", &root);
       go.layer = piece.layer;
       go.transform().localPosition = piece.position;
@@ -240,50 +249,67 @@ void BM_FixedStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedStep)->Unit(benchmark::kMicrosecond);
 
-// The same 60 shapes in a plain btCollisionWorld, queried with Bullet's own rayTest and closest-hit
-// callback (group/mask filtering instead of layers; triggers left in).
-void BM_PlainBulletRayTest(benchmark::State& state) {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
-  btDbvtBroadphase broadphase;
-  btCollisionWorld world(&dispatcher, &broadphase, &config);
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btCollisionObject>> objects;
-  for (const Piece& p : RoomPieces()) {
-    if (p.kind == Piece::Box)
-      shapes.push_back(std::make_unique<btBoxShape>(btVector3(p.size.x, p.size.y, p.size.z) * 0.5f));
-    else if (p.kind == Piece::Sphere)
-      shapes.push_back(std::make_unique<btSphereShape>(p.size.x));
-    else
-      shapes.push_back(std::make_unique<btCapsuleShape>(p.size.x, p.size.y - 2 * p.size.x));
-    auto o = std::make_unique<btCollisionObject>();
-    o->setCollisionShape(shapes.back().get());
-    glm::quat q = math::Euler({0, p.yaw, 0});
-    o->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.position.x, p.position.y, p.position.z)));
-    int group = 1 << (p.layer % 15);
-    world.addCollisionObject(o.get(), group, -1);
-    objects.push_back(std::move(o));
+// The same shapes in a plain btCollisionWorld (bench/plain_bullet.h).
+void AddTo(bench::PlainBulletWorld& world, const std::vector<Piece>& pieces) {
+  for (const Piece& p : pieces) {
+    if (p.kind == Piece::Box) world.AddBox(p.position, p.yaw, p.size, p.layer);
+    else if (p.kind == Piece::Sphere) world.AddSphere(p.position, p.size.x, p.layer);
+    else world.AddCapsule(p.position, p.size.x, p.size.y, p.layer);
   }
-  world.updateAabbs();
+  world.Ready();
+}
+
+void BM_PlainBulletRayTest(benchmark::State& state) {
+  bench::PlainBulletWorld world;
+  AddTo(world, RoomPieces());
   Room directions;
-  const glm::vec3 head = Room::Head();
-  const btVector3 from(head.x, head.y, head.z);
-  const int mask = (1 << (kObstacle % 15)) | (1 << (kFloor % 15));
+  const int mask = bench::PlainBulletWorld::Mask({kObstacle, kFloor});
   int i = 0, hits = 0;
   const std::uint64_t before = vh_bench::Allocations();
   for (auto _ : state) {
-    glm::vec3 d = glm::normalize(directions.Direction(i)) * kReach;
-    btVector3 to = from + btVector3(d.x, d.y, d.z);
-    btCollisionWorld::ClosestRayResultCallback cb(from, to);
-    cb.m_collisionFilterMask = mask;
-    world.rayTest(from, to, cb);
-    hits += cb.hasHit();
+    hits += world.Ray(Room::Head(), Room::Head() + glm::normalize(directions.Direction(i)) * kReach, mask);
     i = i + 1 == kRays ? 0 : i + 1;
   }
   benchmark::DoNotOptimize(hits);
   ReportAllocations(state, before);
-  for (auto& o : objects) world.removeCollisionObject(o.get());
 }
 BENCHMARK(BM_PlainBulletRayTest);
+
+// Our ray and Bullet's side by side on one world of Arg colliders (the room and boxes around it):
+// each iteration casts the watcher's 51 rays through each, timed apart. Counters: ns a ray for each
+// and their ratio (ours / Bullet's), so that both are read from the same run of the machine.
+void BM_RayVsBullet(benchmark::State& state) {
+  const int total = static_cast<int>(state.range(0));
+  const int extra = total > 60 ? total - 60 : 0;
+  Room room(extra);
+  bench::PlainBulletWorld bullet;
+  AddTo(bullet, RoomPieces(extra));
+  const int mask = bench::PlainBulletWorld::Mask({kObstacle, kFloor});
+  RaycastHit hit;
+  int hits = 0;
+  for (int k = 0; k < 100; ++k) hits += Physics::Raycast(Room::Head(), room.Direction(k % kRays), hit, kReach, kRayMask);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration ours{}, theirs{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kRays; ++i) hits += Physics::Raycast(Room::Head(), room.Direction(i), hit, kReach, kRayMask);
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kRays; ++i)
+      hits += bullet.Ray(Room::Head(), Room::Head() + glm::normalize(room.Direction(i)) * kReach, mask);
+    const auto t2 = Clock::now();
+    ours += t1 - t0;
+    theirs += t2 - t1;
+  }
+  benchmark::DoNotOptimize(hits);
+  const double rays = static_cast<double>(state.iterations()) * kRays;
+  const double oursNs = std::chrono::duration<double, std::nano>(ours).count() / rays;
+  const double theirsNs = std::chrono::duration<double, std::nano>(theirs).count() / rays;
+  state.counters["colliders"] = static_cast<double>(bullet.size());
+  state.counters["ns_per_ray"] = oursNs;
+  state.counters["bullet_ns_per_ray"] = theirsNs;
+  state.counters["vs_bullet"] = oursNs / theirsNs;
+}
+BENCHMARK(BM_RayVsBullet)->Arg(60)->Arg(555)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
 
 }  // namespace

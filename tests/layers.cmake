@@ -1,15 +1,39 @@
-# Reads every #include "..." under SRC and fails on one that runs against the layers' arrows:
+# Reads every #include under SRC, in both forms ("..." and <...>), and fails on one that runs against
+# the layers' arrows:
 #   levels -> toolkit -> shell -> plugin/ads -> plugin/services -> plugin/base -> platform
 # A file may include its own layer and the layers below it. Only app/ includes platform/sim (the
 # simulated vendor SDKs are wired in at start-up), and nothing outside app/ includes app/.
+# Inside app/, common sits below sim, desktop and web: common includes no other part of app/; sim
+# includes common and the test content's example components; desktop includes common and sim (it
+# replays scripts through the runner) but never the examples, which the shipped game leaves out; web
+# includes common, sim and desktop (it hosts the desktop front end). The examples include no app/.
+# A relative include ("../levels/x.h", or "x.h" found beside the file) is resolved against the file's
+# own folder first; anything else is taken from src/, the one include root of the tree.
 # Usage: cmake -DSRC=<src folder> -P layers.cmake
+cmake_minimum_required(VERSION 3.25)
 get_filename_component(SRC "${SRC}" ABSOLUTE)
 set(layers platform plugin/base plugin/services plugin/ads shell toolkit levels app)
+# What each part of app/ may include inside app/ (besides itself).
+set(app_parts common examples sim desktop web)
+set(app_common_may "")
+set(app_examples_may "")
+set(app_sim_may app/common app/examples)
+set(app_desktop_may app/common app/sim)
+set(app_web_may app/common app/sim app/desktop)
 
-# The layer of a path relative to src/ ("platform/sim" is a layer of its own, beside platform).
+# The layer of a path relative to src/: "platform/sim" is a layer of its own beside platform, and
+# each part of app/ is its own ("app/common", ...). Empty for a path in no layer.
 function(layer_of path out_var)
   if(path MATCHES "^platform/sim/")
     set(${out_var} "platform/sim" PARENT_SCOPE)
+    return()
+  endif()
+  if(path MATCHES "^app/([^/]+)/")
+    if(CMAKE_MATCH_1 IN_LIST app_parts)
+      set(${out_var} "app/${CMAKE_MATCH_1}" PARENT_SCOPE)
+    else()
+      set(${out_var} "" PARENT_SCOPE)
+    endif()
     return()
   endif()
   foreach(layer ${layers})
@@ -24,32 +48,67 @@ endfunction()
 function(rank_of layer out_var)
   if(layer STREQUAL "platform/sim")
     set(layer platform)
+  elseif(layer MATCHES "^app/")
+    set(layer app)
   endif()
   list(FIND layers ${layer} rank)
   set(${out_var} ${rank} PARENT_SCOPE)
 endfunction()
 
-file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
+# The path, relative to src/, that an include names from the file FILE (relative to src/). Empty
+# when it names nothing under src/ (a library's header, or a relative path that leaves src/).
+function(resolve_include file target out_var)
+  get_filename_component(dir "${SRC}/${file}" DIRECTORY)
+  if(target MATCHES "^\\.\\.?/" OR EXISTS "${dir}/${target}")
+    cmake_path(SET full NORMALIZE "${dir}/${target}")
+  else()
+    cmake_path(SET full NORMALIZE "${SRC}/${target}")
+  endif()
+  cmake_path(IS_PREFIX SRC "${full}" NORMALIZE inside)
+  if(NOT inside)
+    set(${out_var} "" PARENT_SCOPE)
+    return()
+  endif()
+  file(RELATIVE_PATH rel "${SRC}" "${full}")
+  set(${out_var} "${rel}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.hpp ${SRC}/*.inl ${SRC}/*.cpp ${SRC}/*.cc)
 set(faults "")
+set(include_count 0)
 foreach(file ${files})
   layer_of(${file} from)
   if(from STREQUAL "")
-    string(APPEND faults "\n  ${file}: not in any layer (${layers})")
+    string(APPEND faults "\n  ${file}: not in any layer (${layers}; app/ parts: ${app_parts})")
     continue()
   endif()
   rank_of(${from} from_rank)
-  file(STRINGS ${SRC}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS ${SRC}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line ${includes})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" target "${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*" "\\1" written "${line}")
+    math(EXPR include_count "${include_count} + 1")
+    resolve_include(${file} "${written}" target)
+    if(target STREQUAL "")
+      continue()  # a library's header
+    endif()
     layer_of(${target} to)
     if(to STREQUAL "")
-      continue()  # a header beside the file or a library's own
+      continue()  # a header in no layer (none exist under src/; the glob above reports such files)
+    endif()
+    set(shown "${written}")
+    if(NOT written STREQUAL target)
+      set(shown "${written} (${target})")
     endif()
     rank_of(${to} to_rank)
-    if(to STREQUAL "platform/sim" AND NOT from MATCHES "^(app|platform/sim)$")
-      string(APPEND faults "\n  ${file} includes ${target}: only app/ wires in the simulated SDKs")
+    if(to STREQUAL "platform/sim" AND NOT from MATCHES "^(app/.*|platform/sim)$")
+      string(APPEND faults "\n  ${file} includes ${shown}: only app/ wires in the simulated SDKs")
     elseif(to_rank GREATER from_rank)
-      string(APPEND faults "\n  ${file} includes ${target}: ${from} may not include ${to}")
+      string(APPEND faults "\n  ${file} includes ${shown}: ${from} may not include ${to}")
+    elseif(from MATCHES "^app/" AND to MATCHES "^app/" AND NOT from STREQUAL to)
+      string(REPLACE "/" "_" part_var "${from}_may")
+      if(NOT to IN_LIST ${part_var})
+        string(APPEND faults "\n  ${file} includes ${shown}: ${from} may not include ${to}")
+      endif()
     endif()
   endforeach()
 endforeach()
@@ -57,4 +116,4 @@ if(faults)
   message(FATAL_ERROR "includes against the layers:${faults}")
 endif()
 list(LENGTH files count)
-message(STATUS "layers: ${count} files, every include runs down")
+message(STATUS "layers: ${count} files, ${include_count} includes, every include runs down")

@@ -5,6 +5,7 @@
 #include "platform/core/math.h"
 #include "platform/store/player_prefs.h"
 #include "plugin/base/store_keys.h"
+#include "toolkit/level_result.h"
 
 namespace vh {
 
@@ -143,6 +144,8 @@ void CarShaker::Update() {
 
 void CarShaker::OnTriggerEnter(Collider& other) {
   if (other.gameObject().CompareTag("Obstacles")) {
+    // A won car that rolls into the road works in the frame it stops has not crashed.
+    if (!LevelResult::ClaimFail(*this)) return;
     UnTap();
     CarCollision->Play();
     speed = 0.0f;
@@ -202,6 +205,7 @@ void CarShaker::LevelFailEffect() {
 }
 
 void CarShaker::OnFail() {
+  if (!LevelResult::ClaimFail(*this)) return;
   timerRunning = false;
   levelfailUI->Show();
   speed = 0.0f;
@@ -246,7 +250,7 @@ KissInCar::KissInCar() {
 void KissInCar::Update() {
   const float dt = Time::deltaTime();
   meter.Update(dt);
-  if (CountdownExpired(dt)) {
+  if (CountdownExpired(dt) && LevelResult::ClaimFail(*this)) {
     timerRunning = false;
     levelfailUI->Show();
     _heartparticles->Stop();
@@ -304,7 +308,7 @@ void CarBehaviour::OnTriggerEnter(Collider& other) {
   if (!other.gameObject().CompareTag("Obstacles")) return;
   // The car drives on after the level is decided; a crash then must not fail a won level (or show
   // the fail panel a second time after the timeout).
-  if (Kissincar->meter.VictoryBool) return;
+  if (Kissincar->meter.VictoryBool || !LevelResult::ClaimFail(*Kissincar)) return;
   Kissincar->LevelFailEffect();
   StartCoroutine(LevelFailDialogue());
   damagecar->Play();

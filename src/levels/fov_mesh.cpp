@@ -7,6 +7,7 @@
 #include "platform/core/math.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/ui_tweens.h"
+#include "toolkit/level_result.h"
 
 namespace vh {
 
@@ -33,7 +34,8 @@ void FOVMesh::Update() {
   meter.Update(Time::deltaTime());
   // Equality on purpose, once a frame: a count that jumps past 20 between two frames starts no fail,
   // and one that stays at 20 over two frames starts it in each.
-  if (health == kFailHealth) {
+  // After the win the father may go on counting; he no longer fails the level.
+  if (health == kFailHealth && LevelResult::ClaimFail(*this)) {
     meter.HeartAnimationImage->SetEnabled(false);
     StartCoroutine(LevelFailDialogue());
     celebration.levelCompleteUI->gameObject().SetActive(false);

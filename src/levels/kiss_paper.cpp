@@ -3,6 +3,7 @@
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
+#include "toolkit/level_result.h"
 
 namespace vh {
 
@@ -90,9 +91,12 @@ void KissPaper::Update() {
 
 void KissPaper::OnTriggerEnter(Collider& other) {
   if (other.gameObject().CompareTag("HitLayer")) {
-    levelFailUI->Show();
-    HeartParticleOnPaper->Stop();
-    Debug::Log("Fail Level");
+    // Her hands and the roof line met in one step: whichever came first decides.
+    if (LevelResult::ClaimFail(*this)) {
+      levelFailUI->Show();
+      HeartParticleOnPaper->Stop();
+      Debug::Log("Fail Level");
+    }
   } else if (other.gameObject().CompareTag("Player")) {
     Victory();
   }
@@ -104,6 +108,7 @@ void KissPaper::OnTriggerEnter(Collider& other) {
 }
 
 void KissPaper::Victory() {
+  if (!LevelResult::ClaimWin(*this)) return;
   slider->gameObject().SetActive(false);
   slider->SetValue(0.0f);
   if (auto* box = GetComponent<BoxCollider>()) box->SetEnabled(false);

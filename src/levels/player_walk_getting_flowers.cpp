@@ -7,6 +7,7 @@
 #include "platform/physics/collider.h"
 #include "platform/store/player_prefs.h"
 #include "plugin/base/store_keys.h"
+#include "toolkit/level_result.h"
 
 namespace vh {
 
@@ -31,13 +32,19 @@ void PlayerWalkGettingFlowers::Update() {
   const float dt = Time::deltaTime();
   Transform& boy = transform();
   boy.SetPosition(boy.position() + boy.forward() * (forwardSpeed * dt));
-  float steer = 0.0f;
-  if (Input::GetMouseButton(0)) steer = Input::GetAxis("Mouse X");
+  // A held "Mouse X" is a rate: units a second at steerSpeed.
+  float sideways = 0.0f;
+  if (Input::GetMouseButton(0)) sideways = Input::GetAxis("Mouse X") * steerSpeed * dt;
+  // A finger's movement is a distance, not a rate: the fraction of the screen width it moved this
+  // frame, times steerSpeed, times a fixed kSwipeTime instead of the frame time. So the boy moves
+  // with the finger at any frame rate, and one full-width swipe takes him 1.5 units, across the
+  // walkway (the frame time made that 0.25 units at 60 frames a second, half as much at 120).
   if (Input::touchCount() > 0) {
     const Touch t = Input::GetTouch(0);
-    if (t.phase == TouchPhase::Moved) steer = t.deltaPosition.x / Runtime::Current().config().screenSize.x;
+    if (t.phase == TouchPhase::Moved)
+      sideways = t.deltaPosition.x / Runtime::Current().config().screenSize.x * steerSpeed * kSwipeTime;
   }
-  boy.SetPosition(boy.position() + boy.right() * (steer * steerSpeed * dt));
+  boy.SetPosition(boy.position() + boy.right() * sideways);
 }
 
 void PlayerWalkGettingFlowers::ProbsActive() {
@@ -112,6 +119,7 @@ void PlayerWalkGettingFlowers::FlowerChecking() {
 }
 
 void PlayerWalkGettingFlowers::VictoryOnSlap() {
+  if (!LevelResult::ClaimWin(*this)) return;
   CameraSwitch->SetActive(false);
   Girl->SetEnabled(false);
   Player->SetEnabled(false);
@@ -121,6 +129,7 @@ void PlayerWalkGettingFlowers::VictoryOnSlap() {
 }
 
 void PlayerWalkGettingFlowers::VictoryOnFlower() {
+  if (!LevelResult::ClaimWin(*this)) return;
   CameraSwitch->SetActive(false);
   Player->SetEnabled(false);
   forwardSpeed = 0.0f;
@@ -128,7 +137,10 @@ void PlayerWalkGettingFlowers::VictoryOnFlower() {
   celebration.ShowSuccessHeart();
 }
 
+// The bump's fail falls due 1 s after the bump; a win reached before that (the hand-over is 0.1 s
+// after the finish) holds, and a fail that ran first drops the win still to come.
 void PlayerWalkGettingFlowers::LevelFailDialgue() {
+  if (!LevelResult::ClaimFail(*this)) return;
   Player->SetEnabled(false);
   forwardSpeed = 0.0f;
   steerSpeed = 0.0f;

@@ -22,6 +22,7 @@ class PlayerWalkGettingFlowers : public Component {
  public:
   static constexpr float kWalkSpeed = 1.0f;    // units/s
   static constexpr float kSteerSpeed = 15.0f;
+  static constexpr float kSwipeTime = 0.1f;    // s: a full-width swipe steers as 0.1 s at steerSpeed
   static constexpr float kFailDelay = 1.0f;    // s, from the bump to the fail panel
   static constexpr float kSlapDelay = 1.0f;    // s, from the slap to the win
   static constexpr float kHandOverDelay = 0.1f;  // s

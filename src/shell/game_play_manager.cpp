@@ -4,6 +4,7 @@
 
 #include "plugin/ads/hybrid_ad_manager.h"
 #include "plugin/ads/in_game_ads.h"
+#include "plugin/ads/rewarded_video_not_available.h"
 #include "platform/audio/audio_source.h"
 #include "platform/device/device.h"
 #include "platform/store/player_prefs.h"
@@ -16,7 +17,14 @@
 
 namespace vh {
 
-void GamePlayManager::Awake() { Instance = this; }
+void GamePlayManager::Awake() {
+  Instance = this;
+  // The "no video" panel's Home leaves as the HUD's Home does, with its click.
+  VelmoraPlugin::RewardedVideoNotAvailable::SetHomeAction(*this, [this] {
+    Home();
+    ClickSound();
+  });
+}
 
 void GamePlayManager::Start() {
   // The HUD shows the balance the level started with; nothing refreshes it later in the level.

@@ -87,9 +87,14 @@ void LevelCompleteUI::ShowNextButton() {
 
 void LevelCompleteUI::Reward2x() {
   Ref<LevelCompleteUI> self(this);
-  bool shown = OfferRewardedVideo([self] {
-    if (LevelCompleteUI* panel = self.get()) panel->Money2x();
-  });
+  bool shown = OfferRewardedVideo(
+      [self] {
+        if (LevelCompleteUI* panel = self.get()) panel->Money2x();
+      },
+      [self] {
+        // The ad did not open: the offer stays, as when there was no ad.
+        if (LevelCompleteUI* panel = self.get()) panel->Rewards2x->gameObject().SetActive(true);
+      });
   if (shown) Rewards2x->gameObject().SetActive(false);
   Device::Current().Vibrate();
 }

@@ -15,10 +15,12 @@
 namespace vh {
 
 void LevelManager::Start() {
-  // An MREC left up by the screen before (a result panel) must not cover the level. Without an ad
-  // manager yet there is none to hide.
-  if (auto* ads = VelmoraPlugin::HybridAdManager::InstanceOrNull())
+  // An MREC left up by the screen before (a result panel) must not cover the level, and the banner
+  // it replaced comes back, as the level expects one. Without an ad manager yet there is neither.
+  if (auto* ads = VelmoraPlugin::HybridAdManager::InstanceOrNull()) {
     ads->HandleMRec(VelmoraPlugin::BannerFunctionToExecute::Hide);
+    ads->HandleBanner(VelmoraPlugin::BannerFunctionToExecute::Show);
+  }
   ActivateLevel();
 }
 

@@ -8,6 +8,8 @@ namespace vh {
 
 // True when an ad was asked to show. `grant` runs at most once, later, on the main thread, and only
 // when the player earned the reward; it should hold its owner weakly, since the scene may be gone.
-bool OfferRewardedVideo(std::function<void()> grant);
+// An ad asked to show that then fails to open ends as no ad did: the panel opens and `notShown`
+// (optional, held as weakly) runs, so the caller can put its offer back.
+bool OfferRewardedVideo(std::function<void()> grant, std::function<void()> notShown = nullptr);
 
 }  // namespace vh

@@ -7,15 +7,22 @@
 #include "platform/ui/ui_tweens.h"
 #include "plugin/base/store_keys.h"
 #include "toolkit/kiss_meter.h"
+#include "toolkit/level_result.h"
 
 namespace vh {
 
 namespace {
 }  // namespace
 
-void CelebrationSequence::ScheduleSuccessHeart(float delay) { owner_->Invoke("ShowSuccessHeart", delay); }
+// Every step first claims the level's win: once a fail routine of the level has started, the steps
+// still pending do nothing (no jingle, no pay, no panel).
+void CelebrationSequence::ScheduleSuccessHeart(float delay) {
+  if (!LevelResult::ClaimWin(*owner_)) return;
+  owner_->Invoke("ShowSuccessHeart", delay);
+}
 
 void CelebrationSequence::ShowSuccessHeart() {
+  if (!LevelResult::ClaimWin(*owner_)) return;
   Hook(CelebrationHook::ShowingSuccessHeart);
   if (AudioSource* jingle = Need(SuccessSound, *owner_, "SuccessSound")) jingle->Play();
   if (meterToHide) meterToHide->SetActive(false);
@@ -80,6 +87,7 @@ void CelebrationSequence::TweenHeartFill() {
 }
 
 void CelebrationSequence::RewardStep() {
+  if (!LevelResult::ClaimWin(*owner_)) return;
   constexpr std::string_view kHeartLine = "Heart Image Value----";
   switch (style.reward) {
     case RewardVariant::R1:
@@ -143,6 +151,7 @@ void CelebrationSequence::RewardStep() {
 }
 
 void CelebrationSequence::ShowLevelCompleteDialog() {
+  if (!LevelResult::ClaimWin(*owner_)) return;
   if (GameObject* complete = Need(LevelComplete, *owner_, "LevelComplete")) complete->SetActive(true);
   Hook(CelebrationHook::LevelCompleteDialog);
 }

@@ -1,5 +1,7 @@
 #include "toolkit/kiss_meter.h"
 
+#include "toolkit/level_result.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -71,7 +73,8 @@ bool KissMeter::DeclareVictoryAtFull() {
   if (percentage != kFull) return false;
   if (!VictoryBool) {
     VictoryBool = true;
-    if (host_) host_->Victory();
+    // A level whose fail routine has started is not won by a meter that fills afterwards.
+    if (host_ && (!owner_ || LevelResult::ClaimWin(*owner_))) host_->Victory();
   }
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "toolkit/level_result.h"
 #include "toolkit/vision_cone_geometry.h"
 #include "toolkit/watched_sneak_level.h"
 
@@ -201,13 +202,18 @@ Routine VisionCone::HealthReset() {
 }
 
 void VisionCone::MomBehaviourOnEnemyDetection() {
+  // A fail that falls due after the level was won is dropped; the watcher goes on looking.
+  if (!LevelResult::ClaimFail(*owner_)) return;
   if (host_) host_->OnFailStart();
   LevelFailDialogue();
   levelCompleteUI->gameObject().SetActive(false);
   if (WatchedSneakLevel* sneak = WatchedSneakLevel::Current()) sneak->StopProgress();
 }
 
-void VisionCone::LevelFailDialogue() { owner_->StartCoroutine(FailRoutine()); }
+void VisionCone::LevelFailDialogue() {
+  if (!LevelResult::ClaimFail(*owner_)) return;
+  owner_->StartCoroutine(FailRoutine());
+}
 
 Routine VisionCone::FailRoutine() {
   co_await Wait(kFailScreenDelay);
@@ -236,9 +242,9 @@ void VisionCone::OnTriggerEnter(Collider& other) {
   const GameObject& go = other.gameObject();
   if (go.CompareTag("Player")) {
     onEnemyDetected.Invoke();
-    Debug::Log(fmt::format("Player Tag{}", go.name));
+    Debug::Logf("Player Tag{}", go.name);
   }
-  Debug::Log(fmt::format("Other Tag{}", go.name));
+  Debug::Logf("Other Tag{}", go.name);
 }
 
 }  // namespace vh

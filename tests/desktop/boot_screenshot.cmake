@@ -4,7 +4,7 @@
 set(SCENE "")  # "": the project's first scene
 set(AT 14)
 set(PROBE Canvas/PlayButton)
-set(COLOR 237 84 133)  # the button's image colour (0.93, 0.33, 0.52)
+set(COLOR 222 23 87)  # the button's image colour (0.87, 0.09, 0.34)
 
 include(${TESTS}/run_hearts.cmake)
 set(start)

@@ -3,7 +3,7 @@
 set(SCRIPT ${TESTS}/button_squash.scn)
 set(PROBE Canvas/PlayButton)
 set(BACKGROUND 250 199 214)  # the menu background (0.98, 0.78, 0.84)
-set(PRESSED 166 59 93)       # the button (0.93, 0.33, 0.52) at the pressed tint 0.70
+set(PRESSED 155 16 61)       # the button (0.87, 0.09, 0.34) at the pressed tint 0.70
 
 include(${TESTS}/run_hearts.cmake)
 hearts_under_xvfb(--start MainMenu --script ${SCRIPT} --screenshot ${WORK}/squash.png --probe ${PROBE})

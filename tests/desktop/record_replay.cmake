@@ -2,7 +2,7 @@
 # two levels (the kiss won; the kiss under the mother's eye held until caught), the window plays a
 # script of finger input and records it; hearts-sim replays the recording, which ends with the
 # window's digest, twice. The same recording with another store start must fail its digest, naming
-# both digests.
+# both digests and where the state first differs (the balance it started with).
 include(${TESTS}/run_hearts.cmake)
 
 function(sim_run out_rc out_err)
@@ -31,7 +31,7 @@ foreach(level record_level0 record_level1)
   string(REPLACE "start Gameplay\n" "start Gameplay\nset-store int Cash 12345\n" text "${text}")
   file(WRITE ${WORK}/${level}.changed.scn "${text}")
   sim_run(rc out ${WORK}/${level}.changed.scn)
-  if(NOT rc EQUAL 1 OR NOT out MATCHES "digest [0-9a-f]+, expected [0-9a-f]+")
+  if(NOT rc EQUAL 1 OR NOT out MATCHES "digest [0-9a-f]+, expected [0-9a-f]+; first difference: store Cash: ")
     message(FATAL_ERROR "the replay with another store start should fail its digest (exit 1), got ${rc}\n${out}")
   endif()
 endforeach()

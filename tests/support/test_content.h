@@ -1,19 +1,22 @@
 #pragma once
-// A throw-away content folder for tests: write a few JSON files, load them, and the folder goes away
-// with the fixture.
+// A throw-away folder for tests (content, a data directory, a store file): write a few files, load
+// them, and the folder goes away with the fixture.
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <stdexcept>
 #include <string>
 
 namespace vh::test {
 
 class TempDir {
  public:
+  // A folder of its own, made fresh (mkdtemp): never one another test or process uses.
   TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("vh-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
+    std::string name = (std::filesystem::temp_directory_path() / "vh-test-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = name;
   }
   ~TempDir() {
     std::error_code ec;

@@ -1,4 +1,4 @@
-// MAX units: the waterfall that stays on the filled id, final exhaustion, events of other units' ids,
+// MAX units: the waterfall that stays on the filled id, a used-up list started again, events of other units' ids,
 // rewards, missing revenue, unsubscribing, and the ad views.
 #include <gtest/gtest.h>
 
@@ -58,22 +58,32 @@ TEST_F(MaxUnitTest, FilledIdStaysCurrentUntilTheHideSendsTheUnitBackToTheFirst) 
   EXPECT_LE(unit.stats().requests.back().time - closedAt, 0.1 + 3 * kFrame);
 }
 
-TEST_F(MaxUnitTest, ExhaustedUnitStaysSilent) {
+// Once seen: five no-fills at start-up took rewarded video away for the session, because a used-up
+// MAX tier could come back only through the hide of an ad it could no longer have.
+TEST_F(MaxUnitTest, UsedUpTierStartsItsListAgainOnTheNextShowRequest) {
   Boot();
-  StartNetworks();
-  auto& unit = AddUnit<MaxInterstitialHi>({A, B});
+  auto& m = AddManager();
+  auto& unit = Managed<MaxRewardedHi>(m, {A, B});
   Script(A, {"nofill"});
   Script(B, {"error"});
-  unit.LoadAd();
-  Advance(2.0);
-  EXPECT_EQ(unit.Priority, 2);
+  Advance(4.0);  // the manager starts, MAX initialises, both ids fail
+  EXPECT_EQ(Logged("No more AppLovinMax RewardedVideo Hi IDs to try."), 1u) << "the line is kept";
+  EXPECT_EQ(unit.Priority, 0);
   EXPECT_FALSE(unit.LoadingCycleRunning());
-  EXPECT_EQ(Logged("No more AppLovinMax Interstitial Hi IDs to try."), 1u);
-  unit.LoadAd();  // what a later show request through the manager does
+  EXPECT_FALSE(unit.AdReady());
+  ASSERT_EQ(RequestIds(unit), (std::vector<std::string>{A, B}));
+  Advance(30.0);
+  EXPECT_EQ(unit.stats().requests.size(), 2u) << "nothing retries by itself";
+
+  m.ShowRewarded([] {});  // finds the tier idle: a new cycle from the first id
   Advance(1.0);
-  EXPECT_EQ(Logged("No more AppLovinMax Interstitial Hi IDs to try."), 2u);
-  EXPECT_EQ(unit.stats().requests.size(), 2u);
-  EXPECT_EQ(unit.Priority, 2) << "unlike AdMob, MAX exhaustion does not start over";
+  EXPECT_EQ(RequestIds(unit), (std::vector<std::string>{A, B, A}));
+  EXPECT_TRUE(unit.AdReady());
+  EXPECT_TRUE(m.IsRewardedReady());
+  m.ShowRewarded([] {});
+  Advance(0.2);
+  ASSERT_NE(hub->OnScreen(), nullptr);
+  EXPECT_EQ(hub->OnScreen()->adUnitId, A);
 }
 
 TEST_F(MaxUnitTest, EventsOfTheOtherTiersIdsAreIgnored) {

@@ -9,16 +9,18 @@
 //
 // The long-horizon runs wait minutes to hours between actions, so they cross the 60 s give-up of an
 // unanswered load and the 1 h and 4 h expiries, and then check liveness: once every network fills
-// again, asking for a rewarded ad or an interstitial puts one on screen within a retry cycle, and
+// again, asking for a rewarded ad or an interstitial puts one on screen within a retry cycle, every
+// tier of the format serves in that time, every banner and MREC asked to show has an ad, and
 // IsRewardedReady() true means ShowRewarded puts an ad on screen. Allowed by design: nothing serves
-// after an offline start (nothing is initialised in that run), a tier whose MAX unit used up its ids
-// stays silent, and a ready ad held past its expiry is dropped by the show that finds it (the next
-// request serves). scripts/soak runs many more seeds of both through VH_AD_CHAOS_SEQUENCES.
+// after an offline start (nothing is initialised in that run), and a ready ad held past its expiry
+// is dropped by the show that finds it (the next request serves). scripts/soak runs many more seeds
+// of both through VH_AD_CHAOS_SEQUENCES.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <set>
 
 #include "plugin/ads/admob_banner_ads.h"
 #include "plugin/ads/admob_full_screen_ads.h"
@@ -253,6 +255,10 @@ void LongHorizonRun(int seed, bool rewarded) {
   Add<MaxInterstitialLo>(rt, m, false, n++, r);
   Add<MaxRewardedHi>(rt, m, false, n++, r);
   Add<MaxRewardedLo>(rt, m, false, n++, r);
+  Add<AdmobBanner>(rt, m, true, n++, r);
+  Add<AdMobMRec>(rt, m, true, n++, r);
+  Add<MaxBanner>(rt, m, false, n++, r);
+  Add<MaxMRec>(rt, m, false, n++, r);
   std::shuffle(m.allAds.begin(), m.allAds.end(), r.rng);
 
   // Chaos: mostly no answer or no fill, so loads give up and cycles run dry.
@@ -271,7 +277,7 @@ void LongHorizonRun(int seed, bool rewarded) {
   advance(r.Real(0, 10), 0.1);
   const int actions = r.Int(8, 16);
   for (int a = 0; a < actions; ++a) {
-    switch (r.Int(0, 6)) {
+    switch (r.Int(0, 8)) {
       case 0: m.ShowInterstitial(); break;
       case 1: m.ShowRewarded([] {}); break;
       case 2: m.ShowSplash(); break;
@@ -282,6 +288,8 @@ void LongHorizonRun(int seed, bool rewarded) {
         break;
       case 5: hub->CloseOnScreen(); break;
       case 6: hub->EarnRewardOnScreen(); break;
+      case 7: m.HandleBanner(r.Chance(0.5) ? BannerFunctionToExecute::Show : BannerFunctionToExecute::Hide); break;
+      case 8: m.HandleMRec(r.Chance(0.5) ? BannerFunctionToExecute::Show : BannerFunctionToExecute::Hide); break;
     }
     // Past the 60 s give-up often, past the 1 h expiry sometimes, past 4 h now and then.
     const double wait = r.Chance(0.1) ? r.Real(4 * 3600, 5 * 3600) : r.Chance(0.2) ? r.Real(3600, 7200) : r.Real(0, 200);
@@ -313,30 +321,63 @@ void LongHorizonRun(int seed, bool rewarded) {
                    hub->LoadsAwaitingAnswer(ad->adIds[static_cast<std::size_t>(std::min<int>(ad->Priority, static_cast<int>(ad->adIds.size()) - 1))]));
     }
   };
-  // A tier asked to show serves within its retry cycle (the 60 s give-up, then a fresh load).
-  // Excused: a MAX unit that has used up its ids. Its exhaustion is final until one of its ads is
-  // hidden (every later LoadAd logs "No more … IDs to try." and loads nothing), so a format whose
-  // every tier is such a unit serves nothing; the other tier must still serve.
+  // A format asked to show serves within its retry cycle (the 60 s give-up, then a fresh load). The
+  // same requests ask every banner and MREC to show, and each must come to hold an ad.
   const TierTable& table = rewarded ? m.RewardedDictionary : m.InterstitialDictionary;
-  auto exhaustedMax = [](const AbstractAd* ad) {
-    return dynamic_cast<const MaxFullScreenAd*>(ad) != nullptr && !ad->AdReady() &&
-           ad->Priority >= static_cast<int>(ad->adIds.size());
+  std::vector<const AbstractAd*> views;
+  for (const auto* t : {&m.BannersDictionary, &m.MRecDictionary})
+    for (const auto& e : *t) views.push_back(e.second.get());
+  auto closeAll = [&] {
+    for (int k = 0; k < 20 && hub->OnScreen(); ++k) {
+      hub->CloseOnScreen();
+      advance(1, 0.1);
+    }
   };
   constexpr double kServeWithin = 150;
   bool served = false;
-  bool excused = false;
-  for (double t = 0; t < kServeWithin && !served; t += 2) {
-    if (rewarded) m.ShowRewarded([] {});
-    else m.ShowInterstitial();
+  std::set<const AbstractAd*> viewsServed;
+  for (double t = 0; t < kServeWithin && (!served || viewsServed.size() < views.size()); t += 2) {
+    if (!served) {
+      if (rewarded) m.ShowRewarded([] {});
+      else m.ShowInterstitial();
+    }
+    m.HandleBanner(BannerFunctionToExecute::Show);
+    m.HandleMRec(BannerFunctionToExecute::Show);
     advance(0.2, 0.1);
-    served = hub->OnScreen() != nullptr;
-    excused = std::all_of(table.begin(), table.end(), [&](const auto& e) { return exhaustedMax(e.second.get()); });
-    if (excused) break;
+    served = served || hub->OnScreen() != nullptr;
+    for (const AbstractAd* u : views)
+      if (u->AdReady()) viewsServed.insert(u);
     advance(1.8, 0.1);
   }
-  if (!served && !excused) dump(table);
-  EXPECT_TRUE(served || excused) << (rewarded ? "no rewarded ad" : "no interstitial") << " on screen " << kServeWithin
-                                 << " s after every network fills again";
+  if (!served) dump(table);
+  EXPECT_TRUE(served) << (rewarded ? "no rewarded ad" : "no interstitial") << " on screen " << kServeWithin
+                      << " s after every network fills again";
+  for (const AbstractAd* u : views) {
+    if (!viewsServed.count(u)) dump(table);
+    EXPECT_TRUE(viewsServed.count(u)) << u->type().name << " has no ad " << kServeWithin
+                                      << " s after every network fills again";
+  }
+
+  // Every tier, asked on its own (the manager's tier choice for that tier), serves within its retry
+  // cycle too. No exception for a MAX tier that used up its ids: it starts its list again when asked.
+  for (AdPriority tier : {AdPriority::Hi, AdPriority::Lo}) {
+    auto it = table.find(tier);
+    if (it == table.end() || !it->second) continue;
+    const AbstractAd* unit = it->second.get();
+    bool tierServed = false;
+    for (double t = 0; t < kServeWithin && !tierServed; t += 2) {
+      closeAll();
+      if (rewarded) (tier == AdPriority::Hi ? m.CallShowRewardedHi() : m.CallShowRewardedLo());
+      else (tier == AdPriority::Hi ? m.CallShowInterstitialHi() : m.CallShowInterstitialLo());
+      advance(0.2, 0.1);
+      tierServed = hub->OnScreen() != nullptr && unit->RequestsWith(hub->OnScreen()->adUnitId);
+      advance(1.8, 0.1);
+    }
+    if (!tierServed) dump(table);
+    EXPECT_TRUE(tierServed) << unit->type().name << " (the " << ToString(tier) << " tier) did not serve within "
+                            << kServeWithin << " s of being asked after every network fills again";
+  }
+  closeAll();
   if (!rewarded) return;
 
   // IsRewardedReady() true means a show puts an ad on screen.
@@ -366,7 +407,8 @@ constexpr int kLongSequences = 6;
 
 // Once seen failing here, and fixed: a MAX unit that kept LoadingCycleRunning with no load in
 // flight; an AdMob full-screen unit whose unanswered retry kept LoadingCycleRunning after the 60 s
-// give-up; a ready rewarded ad that could not show.
+// give-up; a ready rewarded ad that could not show; a MAX tier that used up its ids and stayed silent;
+// a banner or MREC whose first load was never answered, or whose list ran out.
 TEST(AdPropertyTest, LongHorizonRunsServeAnInterstitialOnceNetworksFillAgain) {
   LogSink::Get().SetEchoToStderr(false);
   RegisterAllTypes();

@@ -16,6 +16,8 @@
 #include "platform/ui/text.h"
 #include "toolkit/celebration_sequence.h"
 
+#include "../support/log_capture.h"
+
 namespace vh {
 namespace {
 
@@ -72,13 +74,12 @@ struct CelebrationScene {
   void Run(double seconds) {
     for (long n = std::lround(seconds / kFrame); n > 0; --n) rt.Step(kFrame);
   }
-  // The log lines since `from` that start with one of the prefixes.
-  static std::vector<std::string> Lines(std::uint64_t from, const std::vector<std::string>& prefixes) {
+  // The captured lines that start with one of the prefixes.
+  static std::vector<std::string> Lines(const test::LogCapture& log, const std::vector<std::string>& prefixes) {
     std::vector<std::string> out;
-    LogSink::Get().ForEachSince(from, [&](const LogLine& l) {
+    for (const std::string& line : log.Lines())
       for (auto& p : prefixes)
-        if (l.text.rfind(p, 0) == 0) out.push_back(l.text);
-    });
+        if (line.rfind(p, 0) == 0) out.push_back(line);
     return out;
   }
 
@@ -120,7 +121,7 @@ TEST(CelebrationTest, EachRewardVariantRunsItsStepsInItsOrder) {
     PlayerPrefs::SetFloat("ImageFillValue", 0.0f);
     s.host->celebration.style = CelebrationStyle{c.variant, c.cash};
     s.host->celebration.ambience->Play();
-    const std::uint64_t from = LogSink::Get().NextIndex();
+    const test::LogCapture from;
     s.host->celebration.RewardStep();
     EXPECT_EQ(CelebrationScene::Lines(from, prefixes), c.lines) << name;
     EXPECT_EQ(PlayerPrefs::GetInt("Cash"), c.cashAfter) << name;
@@ -167,7 +168,7 @@ TEST(CelebrationTest, TheSuccessHeartPopsAndShrinksOnItsTimeline) {
   CelebrationScene s;
   PlayerPrefs::SetFloat("ImageFillValue", 0.0f);
   CelebrationSequence& c = s.host->celebration;
-  const std::uint64_t from = LogSink::Get().NextIndex();
+  const test::LogCapture from;
   s.host->victoryNow = true;
   s.rt.Step(kFrame);  // the frame of Victory(): time 0 of the timeline
   Transform& heart = c.Successimage->transform();

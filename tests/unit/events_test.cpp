@@ -1,6 +1,7 @@
 // Multicast events and the plugin's event bus: identity by receiver and method, order, exact types.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "plugin/base/event_manager.h"
 #include "platform/core/events.h"
 #include "platform/core/runtime.h"
+#include "platform/ui/float_event_list.h"
 
 namespace vh {
 namespace {
@@ -139,6 +141,102 @@ TEST(ReceiverLifetimeTest, ADestroyedComponentIsNeverCalledAndLeavesBothMechanis
   EventManager::RaiseEvent(AdEvents::RewardedVideoCompleted());
   EXPECT_EQ(CareLessListener::calls, 4);
   EventManager::RemoveListener<RewardedVideoCompletedEvent>(d, &CareLessListener::OnCompleted);
+}
+
+// Every multicast list keeps one rule: a raise calls the listeners as they were when it began, and
+// one removed during the raise is not called after. The same cases run on each of them.
+struct Probe {
+  std::string* log;
+  char name;
+  std::function<void()> then;  // what the listener does after logging its call
+  void Call() {
+    *log += name;
+    if (then) then();
+  }
+  void OnInt(int) { Call(); }
+  void OnShowing(const RewardedVideoShowing&) { Call(); }
+};
+
+struct EventListBus {
+  EventList e;
+  void Add(Probe& p) { e.AddListener(&p, [&p] { p.Call(); }); }
+  void Remove(Probe& p) { e.RemoveListener(&p); }
+  void Raise() { e.Invoke(); }
+};
+struct FloatEventListBus {
+  FloatEventList e;
+  void Add(Probe& p) { e.AddListener(&p, [&p](float) { p.Call(); }); }
+  void Remove(Probe& p) { e.RemoveListener(&p); }
+  void Raise() { e.Invoke(0.5f); }
+};
+struct MulticastEventBus {
+  Event<int> e;
+  void Add(Probe& p) { e.Add(&p, &Probe::OnInt); }
+  void Remove(Probe& p) { e.Remove(&p, &Probe::OnInt); }
+  void Raise() { e.Invoke(1); }
+};
+struct EventManagerBus {
+  std::vector<Probe*> added;
+  void Add(Probe& p) {
+    added.push_back(&p);
+    EventManager::AddListener<RewardedVideoShowing>(&p, &Probe::OnShowing);
+  }
+  void Remove(Probe& p) { EventManager::RemoveListener<RewardedVideoShowing>(&p, &Probe::OnShowing); }
+  void Raise() { EventManager::RaiseEvent(AdEvents::RewardedShowing()); }
+  ~EventManagerBus() {
+    for (Probe* p : added) Remove(*p);
+  }
+};
+
+template <class Bus>
+class ListenerRuleTest : public ::testing::Test {};
+using Buses = ::testing::Types<EventListBus, FloatEventListBus, MulticastEventBus, EventManagerBus>;
+TYPED_TEST_SUITE(ListenerRuleTest, Buses);
+
+TYPED_TEST(ListenerRuleTest, ARaiseCallsTheListenersOfItsStartLessThoseRemovedDuringIt) {
+  struct Case {
+    const char* what;
+    // Wires the listeners' actions; a, b, c are subscribed in that order, d is not.
+    std::function<void(TypeParam&, Probe& a, Probe& b, Probe& c, Probe& d)> wire;
+    const char* firstRaise;
+    const char* secondRaise;
+  };
+  const Case cases[] = {
+      {"a listener removes itself: the next one still gets the call",
+       [](TypeParam& bus, Probe&, Probe& b, Probe&, Probe&) { b.then = [&] { bus.Remove(b); }; }, "abc", "ac"},
+      {"a listener removes a later one: that one is not called",
+       [](TypeParam& bus, Probe& a, Probe&, Probe& c, Probe&) { a.then = [&] { bus.Remove(c); }; }, "ab", "ab"},
+      {"a listener removes an earlier one: the rest of the raise goes on",
+       [](TypeParam& bus, Probe& a, Probe&, Probe& c, Probe&) { c.then = [&] { bus.Remove(a); }; }, "abc", "bc"},
+      {"a listener adds one: it waits for the next raise",
+       [](TypeParam& bus, Probe& a, Probe&, Probe&, Probe& d) {
+         a.then = [&] {
+           bus.Add(d);
+           a.then = nullptr;
+         };
+       },
+       "abc", "abcd"},
+      {"a listener removes every other: none of them is called after",
+       [](TypeParam& bus, Probe& a, Probe& b, Probe& c, Probe&) {
+         a.then = [&] {
+           bus.Remove(b);
+           bus.Remove(c);
+         };
+       },
+       "a", "a"},
+  };
+  for (const Case& c : cases) {
+    std::string log;
+    Probe pa{&log, 'a', {}}, pb{&log, 'b', {}}, pc{&log, 'c', {}}, pd{&log, 'd', {}};
+    TypeParam bus;
+    c.wire(bus, pa, pb, pc, pd);
+    for (Probe* p : {&pa, &pb, &pc}) bus.Add(*p);
+    bus.Raise();
+    EXPECT_EQ(log, c.firstRaise) << c.what;
+    log.clear();
+    bus.Raise();
+    EXPECT_EQ(log, c.secondRaise) << c.what << " (the raise after)";
+  }
 }
 
 TEST(AdEnumsTest, NamesAreTheEnumeratorNames) {

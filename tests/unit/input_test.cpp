@@ -11,6 +11,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_types.h"
 
+#include "../support/log_capture.h"
+
 namespace vh {
 namespace {
 
@@ -183,14 +185,10 @@ TEST_F(InputTest, AxesHoldTheirValueAndMouseAxesAddThePointerMovement) {
 }
 
 TEST_F(InputTest, UnknownAxisReadsZeroAndLogsOnce) {
-  std::uint64_t mark = LogSink::Get().NextIndex();
+  test::LogCapture log;
   EXPECT_EQ(Input::GetAxis("Fire1"), 0.0f);
   EXPECT_EQ(Input::GetAxis("Fire1"), 0.0f);
-  int errors = 0;
-  LogSink::Get().ForEachSince(mark, [&](const LogLine& l) {
-    errors += l.level == LogLevel::Error && l.text.find("Fire1") != std::string::npos;
-  });
-  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(log.Count(LogLevel::Error, "Fire1"), 1u);
 }
 
 TEST_F(InputTest, ThePointerPressesAButtonInTheFrameItGoesDown) {

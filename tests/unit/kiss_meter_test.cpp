@@ -11,6 +11,8 @@
 #include "platform/core/runtime.h"
 #include "toolkit/kiss_meter.h"
 
+#include "../support/log_capture.h"
+
 namespace vh {
 namespace {
 
@@ -152,11 +154,11 @@ TEST_F(KissMeterTest, EffectImagesComeOnAtTheirThresholds) {
 }
 
 TEST_F(KissMeterTest, EffectWordsAreLoggedOnEveryFrameAboveTheirStep) {
-  const std::uint64_t mark = LogSink::Get().NextIndex();
+  test::LogCapture log;
   meter().percentage = 80.0f;
   for (int frame = 0; frame < 3; ++frame) meter().ShowEffects(false);
   std::map<std::string, int> words;
-  LogSink::Get().ForEachSince(mark, [&](const LogLine& l) { ++words[l.text]; });
+  for (const std::string& line : log.Lines()) ++words[line];
   EXPECT_EQ(words["Sweet"], 3);
   EXPECT_EQ(words["Romantic"], 3);
   EXPECT_EQ(words["Lovely"], 3);

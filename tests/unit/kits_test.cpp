@@ -5,6 +5,7 @@
 // strokes that hit nothing, restarts) and MoveTowardsBoy's stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -31,6 +32,8 @@
 #include "toolkit/projectile_character.h"
 #include "toolkit/shooting_mechanic.h"
 #include "toolkit/top_down_movers.h"
+
+#include "../support/log_capture.h"
 
 namespace vh {
 namespace {
@@ -108,15 +111,14 @@ struct World {
   }
   static FOVGraphic& Graphic(FOVMechanic& s) { return *s.drawing()->GetComponent<FOVGraphic>(); }
   int Bullets() { return static_cast<int>(rt.FindObjectsOfType<BulletMechanic>().size()); }
-  std::size_t LogCount(const std::string& text) {
-    std::size_t n = 0;
-    LogSink::Get().ForEachSince(mark, [&](const LogLine& l) { n += l.text == text; });
-    return n;
+  std::size_t LogCount(const std::string& text) const {
+    auto lines = log.Lines();
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), text));
   }
 
   bool typesReady = SetUpTypes();  // before the content is loaded
   Runtime rt{RuntimeConfig{}, KitContent()};
-  std::uint64_t mark = LogSink::Get().NextIndex();
+  test::LogCapture log;
 };
 
 struct Kits : ::testing::Test, World {};

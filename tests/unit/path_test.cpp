@@ -9,14 +9,12 @@
 #include "platform/path/path_follower.h"
 #include "platform/path/path_types.h"
 
+#include "../support/expect_near.h"
+
 namespace vh {
 namespace {
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps, const std::string& what = "") {
-  EXPECT_NEAR(a.x, b.x, eps) << what;
-  EXPECT_NEAR(a.y, b.y, eps) << what;
-  EXPECT_NEAR(a.z, b.z, eps) << what;
-}
+using test::ExpectNear;
 
 class PathTest : public ::testing::Test {
  protected:

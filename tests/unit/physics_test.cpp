@@ -26,6 +26,8 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/world_3d.h"
 
+#include "../support/log_capture.h"
+
 namespace vh {
 namespace {
 
@@ -398,19 +400,14 @@ TEST_F(PhysicsTest, DeliveryIsGuardedAndDropsLaterEventsOfAColliderTakenOut) {
   plane.gameObject().AddComponent<StopOnEnter>();
   ContactLog& p = Log(plane);
   Step();
-  const std::uint64_t mark = LogSink::Get().NextIndex();
+  test::LogCapture log;
 
   plane.transform().localPosition = {1.25f, 0, 0};  // into both volumes in one step
   Step();
   EXPECT_EQ(a.Take(), "enter Plane") << "a throwing component does not keep the others from hearing";
   EXPECT_EQ(p.Take(), "enter First") << "the event that disabled the plane still reached both objects";
   EXPECT_EQ(b.Take(), "") << "the plane's later events are dropped";
-  bool logged = false;
-  LogSink::Get().ForEachSince(mark, [&](const LogLine& l) {
-    logged |= l.level == LogLevel::Error && l.text.find("reference is not set in") != std::string::npos &&
-              l.text.find(".OnTriggerEnter") != std::string::npos;
-  });
-  EXPECT_TRUE(logged);
+  EXPECT_TRUE(log.Any(LogLevel::Error, {"reference is not set in", ".OnTriggerEnter"}));
   Step(2);
   EXPECT_EQ(a.Take() + b.Take() + p.Take(), "") << "no exit for the disabled plane";
 }

@@ -14,14 +14,12 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/render_types.h"
 
+#include "../support/expect_near.h"
+
 namespace vh {
 namespace {
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps, const std::string& what = "") {
-  EXPECT_NEAR(a.x, b.x, eps) << what;
-  EXPECT_NEAR(a.y, b.y, eps) << what;
-  EXPECT_NEAR(a.z, b.z, eps) << what;
-}
+using test::ExpectNear;
 
 class RenderTest : public ::testing::Test {
  protected:

@@ -8,6 +8,8 @@
 #include "platform/core/runtime.h"
 #include "../support/test_content.h"
 
+#include "../support/log_capture.h"
+
 namespace vh {
 namespace {
 
@@ -149,11 +151,9 @@ TEST_F(LifecycleTest, MissingReferenceIsLoggedAndTheFrameGoesOn) {
   Recorder* r = Add(go, "a");
   Ref<GameObject> unset;
   r->onUpdate = [&] { unset->SetActive(false); };
-  auto mark = LogSink::Get().NextIndex();
+  test::LogCapture log;
   rt.Step(kFrame);
-  bool logged = false;
-  LogSink::Get().ForEachSince(mark, [&](const LogLine& l) { logged |= l.text.find("reference is not set") != std::string::npos; });
-  EXPECT_TRUE(logged);
+  EXPECT_NE(log.Count("reference is not set"), 0u);
   EXPECT_EQ(g_calls.back(), "a:LateUpdate");
 }
 
@@ -290,12 +290,10 @@ TEST_F(SceneFixture, RoutineStopsWhenItsComponentIsDisabledOrByHandle) {
 TEST_F(SceneFixture, RoutineOnInactiveObjectDoesNothingButWarn) {
   int ticks = 0;
   runtime->FindByPath("Local")->SetActive(false);
-  auto mark = LogSink::Get().NextIndex();
+  test::LogCapture log;
   RoutineHandle h = Get("Local").StartCoroutine(Ticker(&ticks));
   EXPECT_TRUE(h.IsNull());
-  int warnings = 0;
-  LogSink::Get().ForEachSince(mark, [&](const LogLine& l) { warnings += l.level == LogLevel::Warning; });
-  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
 }
 
 Routine StopsItself(Component* owner, int* steps) {

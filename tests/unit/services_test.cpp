@@ -23,6 +23,7 @@
 #include "plugin/services/firebase_setup.h"
 #include "plugin/services/remote_config.h"
 #include "plugin/services/solar_engine_setup.h"
+#include "../support/log_capture.h"
 #include "../support/test_content.h"
 
 namespace vh {
@@ -36,31 +37,7 @@ using VelmoraPlugin::SolarEngineSetup;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kAppKey = "a1b2c3d4e5f60718";
 
-// Log lines since construction.
-class LogWindow {
- public:
-  LogWindow() : mark_(LogSink::Get().NextIndex()) {}
-  [[nodiscard]] std::vector<std::string> Lines(LogLevel level) const {
-    std::vector<std::string> out;
-    LogSink::Get().ForEachSince(mark_, [&](const LogLine& l) {
-      if (l.level == level) out.push_back(l.text);
-    });
-    return out;
-  }
-  [[nodiscard]] std::vector<std::string> All() const {
-    std::vector<std::string> out;
-    LogSink::Get().ForEachSince(mark_, [&](const LogLine& l) { out.push_back(l.text); });
-    return out;
-  }
-  [[nodiscard]] std::size_t Count(const std::string& text) const {
-    std::size_t n = 0;
-    for (const auto& l : All()) n += l.find(text) != std::string::npos;
-    return n;
-  }
-
- private:
-  std::uint64_t mark_;
-};
+using test::LogCapture;
 
 // A runtime with only the two simulated SDKs, on a small content folder (two scenes, the settings)
 // and a data directory whose remote_config.json is the server.
@@ -147,7 +124,7 @@ TEST(RemoteConfigFileTest, PublishesScalarsAsTextAndRefusesTheRest) {
 
 TEST_F(ServicesTest, ReadsReturnTheDefaultWithAWarningUntilTheFirstActivation) {
   Boot();
-  LogWindow log;
+  LogCapture log;
   RemoteConfig& rc = RemoteConfig::Instance();
   EXPECT_TRUE(rc.GetRemoteConfigBool("Show_Ads", true));
   EXPECT_FALSE(rc.GetRemoteConfigBool("Enable_Extra_Ads_Android", false));
@@ -177,7 +154,7 @@ TEST_F(ServicesTest, ReadsReturnTheDefaultWithAWarningUntilTheFirstActivation) {
   EXPECT_NE(activated, info.end());
 
   // Not published: the caller's default, with the warning, also after activation.
-  LogWindow after;
+  LogCapture after;
   EXPECT_TRUE(rc.GetRemoteConfigBool("Use_Rewarded_MultiAdUnit", true));
   EXPECT_EQ(after.Lines(LogLevel::Warning),
             (std::vector<std::string>{"Key Use_Rewarded_MultiAdUnit not found in Remote Config or values not "
@@ -191,7 +168,7 @@ TEST_F(ServicesTest, LiveUpdatesAreHonouredAtTheNextReadAndBadFilesChangeNothing
   ASSERT_FALSE(rc.GetRemoteConfigBool("Show_Ads", true));
 
   {  // a value published by the runner
-    LogWindow log;
+    LogCapture log;
     firebase_->Publish("Show_Ads", "true");
     Run(1.0);
     EXPECT_TRUE(rc.GetRemoteConfigBool("Show_Ads", false));
@@ -199,7 +176,7 @@ TEST_F(ServicesTest, LiveUpdatesAreHonouredAtTheNextReadAndBadFilesChangeNothing
     EXPECT_EQ(log.Count("Remote Config values updated and activated."), 1u);
   }
   {  // the server file edited while the game runs: two keys changed, one removed
-    LogWindow log;
+    LogCapture log;
     Publish(R"({ "Show_Ads": false, "Ad_Manager_Loading_Time": 2 })");
     Run(2.5);
     EXPECT_FALSE(rc.GetRemoteConfigBool("Show_Ads", true));
@@ -208,7 +185,7 @@ TEST_F(ServicesTest, LiveUpdatesAreHonouredAtTheNextReadAndBadFilesChangeNothing
     EXPECT_EQ(log.Count("Updated keys: Ad_Manager_Loading_Time, Label, Show_Ads"), 1u);
   }
   {  // a malformed file: an update with an error, the values stay
-    LogWindow log;
+    LogCapture log;
     Publish(R"({ "Show_Ads": true, )");
     Run(2.5);
     EXPECT_EQ(log.Lines(LogLevel::Error),
@@ -227,7 +204,7 @@ TEST_F(ServicesTest, LiveUpdatesAreHonouredAtTheNextReadAndBadFilesChangeNothing
 TEST_F(ServicesTest, AFailedFetchKeepsDefaultsUntilAnUpdateIsActivated) {
   Boot();
   firebase_->QueueFetch(false);
-  LogWindow log;
+  LogCapture log;
   RemoteConfig& rc = RemoteConfig::Instance();
   Run(2.0);
   EXPECT_TRUE(rc.isInit);
@@ -247,7 +224,7 @@ TEST_F(ServicesTest, AFailedActivationAfterAnUpdateKeepsThePreviousValues) {
   Boot();
   RemoteConfig& rc = RemoteConfig::Instance();
   Run(2.0);
-  LogWindow log;
+  LogCapture log;
   firebase_->FailNextActivation("storage is full");
   firebase_->Publish("Show_Ads", "true");
   Run(1.0);
@@ -271,7 +248,7 @@ TEST_F(ServicesTest, ADestroyedRemoteConfigStopsListeningAndItsPendingCallsDieQu
   ASSERT_TRUE(rc.isInit);
   EXPECT_EQ(firebase_->listenerCount(), 1u);
   EXPECT_GT(firebase_->pendingCallbacks(), 0u);
-  LogWindow log;
+  LogCapture log;
   rt_->Destroy(rc.gameObject());
   Run(2.0);
   EXPECT_EQ(firebase_->listenerCount(), 0u);
@@ -319,7 +296,7 @@ TEST_F(ServicesTest, EventsBeforeTheDependencyCheckAreDroppedNotQueued) {
 TEST_F(ServicesTest, UnavailableDependenciesDropEveryEventButStillLoadTheNextScene) {
   Boot();
   firebase_->QueueDependencyCheck(false);
-  LogWindow log;
+  LogCapture log;
   GameObject& go = rt_->CreateObject("FirebaseSetup");
   auto* fs = go.AddComponent<FirebaseSetup>();
   fs->nextSceneName = "Next";
@@ -414,7 +391,7 @@ TEST_F(ServicesTest, MaxImpressionsServedByAdMobAreNotLoggedAsAdImpressions) {
 
 TEST_F(ServicesTest, ImpressionRecordsCarryTheNetworkAndTheECpmOfEachSide) {
   Boot();
-  LogWindow log;
+  LogCapture log;
   SolarEngineSetup& se = SolarEngineSetup::Instance();
 
   sdk::admob::ResponseInfo response;
@@ -458,7 +435,7 @@ TEST_F(ServicesTest, ImpressionRecordsCarryTheNetworkAndTheECpmOfEachSide) {
 
 TEST_F(ServicesTest, SolarEngineStartsOnceWithTheConfiguredKeyAndNeverLogsIt) {
   Boot();
-  LogWindow log;
+  LogCapture log;
   SolarEngineSetup& se = SolarEngineSetup::Instance();
   Run(0.1);
   EXPECT_TRUE(solar_->preInitialised());
@@ -471,7 +448,7 @@ TEST_F(ServicesTest, SolarEngineStartsOnceWithTheConfiguredKeyAndNeverLogsIt) {
   EXPECT_EQ(log.Count("SolarEngine InitSDK"), 1u);
   EXPECT_EQ(log.Count("SolarEngine init completed, code: 0"), 1u);
   EXPECT_EQ(log.Count("SolarEngine attribution: "), 1u);
-  for (const std::string& line : log.All()) EXPECT_EQ(line.find(kAppKey), std::string::npos) << line;
+  for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(kAppKey), std::string::npos) << line;
   nlohmann::json report;
   solar_->Report(report);
   EXPECT_EQ(report["solar_engine"]["app_key"], "************0718");
@@ -480,7 +457,7 @@ TEST_F(ServicesTest, SolarEngineStartsOnceWithTheConfiguredKeyAndNeverLogsIt) {
 TEST_F(ServicesTest, ABadAppKeyIsReportedByTheSdkCallbacks) {
   content_.Write("settings.json", R"({ "solarEngine": { "appKey": "NOT-A-KEY-123456" } })");
   Boot();
-  LogWindow log;
+  LogCapture log;
   SolarEngineSetup& se = SolarEngineSetup::Instance();
   Run(1.0);
   EXPECT_EQ(log.Count("SolarEngine init completed, code: 101"), 1u);

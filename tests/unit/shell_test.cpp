@@ -13,6 +13,8 @@
 #include "shell/level_manager.h"
 #include "shell/store_links.h"
 
+#include "../support/log_capture.h"
+
 namespace vh {
 namespace {
 
@@ -80,14 +82,11 @@ TEST_F(ShellLevelManagerTest, NightSkyOnlyForLevel4AlsoWhenADateIsPlayed) {
 
 TEST_F(ShellLevelManagerTest, StoredLevelOutsideTheRootsActivatesNothingAndDoesNotCrash) {
   PlayerPrefs::SetInt("CurrentLevel", 15);
+  test::LogCapture log;
   LevelManager& manager = BuildScene();
   rt.Step(1.0 / 60.0);
   for (auto& root : manager.levels) EXPECT_FALSE(root->activeSelf());
-  bool logged = false;
-  LogSink::Get().ForEachSince(0, [&](const LogLine& line) {
-    logged |= line.level == LogLevel::Error && line.text.find("\"CurrentLevel\" 15 has no level root") != std::string::npos;
-  });
-  EXPECT_TRUE(logged);
+  EXPECT_EQ(log.Count(LogLevel::Error, "\"CurrentLevel\" 15 has no level root"), 1u);
 }
 
 TEST(ShellStoreLinksTest, QueryValuesArePercentEncoded) {

@@ -33,6 +33,9 @@
 #include "platform/store/player_prefs.h"
 #include "platform/store/progress_store.h"
 
+#include "../support/log_capture.h"
+#include "../support/test_content.h"
+
 extern char** environ;
 
 namespace vh {
@@ -40,49 +43,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "vh-store-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  [[nodiscard]] const fs::path& path() const { return path_; }
-  [[nodiscard]] fs::path db() const { return path_ / ProgressStore::kFileName; }
+using test::LogCapture;
+using test::TempDir;
 
- private:
-  fs::path path_;
-};
-
-// Log lines of one level written since construction.
-class LogCapture {
- public:
-  LogCapture() : mark_(LogSink::Get().NextIndex()) {}
-  [[nodiscard]] std::vector<std::string> Lines(LogLevel level) const {
-    std::vector<std::string> out;
-    LogSink::Get().ForEachSince(mark_, [&](const LogLine& l) {
-      if (l.level == level) out.push_back(l.text);
-    });
-    return out;
-  }
-  [[nodiscard]] bool Any(LogLevel level, const std::vector<std::string>& parts) const {
-    for (const std::string& line : Lines(level)) {
-      bool all = true;
-      for (const std::string& p : parts) all = all && line.find(p) != std::string::npos;
-      if (all) return true;
-    }
-    return false;
-  }
-
- private:
-  std::uint64_t mark_;
-};
+fs::path Db(const TempDir& d) { return d.path() / ProgressStore::kFileName; }
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -164,7 +128,7 @@ TEST(ProgressStore, MissingKeysReadAsDefaultsWithoutWarnings) {
     EXPECT_FALSE(s->TypeOf("Hearts").has_value());
     EXPECT_TRUE(log.Lines(LogLevel::Warning).empty());
   }
-  EXPECT_TRUE(fs::is_regular_file(dir.db()));
+  EXPECT_TRUE(fs::is_regular_file(Db(dir)));
 }
 
 TEST(ProgressStore, HeartStepsAccumulateToExactlyOneAcrossReopens) {
@@ -304,14 +268,14 @@ TEST(ProgressStore, InvalidFileIsMovedAsideAndStoreStartsFromDefaults) {
   const std::vector<Case> cases{
       {"garbage bytes with a garbage WAL",
        [](const TempDir& d) {
-         WriteFile(d.db(), Garbage(8192, 1));
+         WriteFile(Db(d), Garbage(8192, 1));
          WriteFile(d.path() / "progress.db-wal", Garbage(4096, 2));
        },
        true},
       {"truncated store",
        [](const TempDir& d) {
          MakeStoreWithManyKeys(d.path());
-         fs::resize_file(d.db(), fs::file_size(d.db()) / 2 + 100);
+         fs::resize_file(Db(d), fs::file_size(Db(d)) / 2 + 100);
        },
        true},
       {"damaged key index (rows still load)",
@@ -320,11 +284,11 @@ TEST(ProgressStore, InvalidFileIsMovedAsideAndStoreStartsFromDefaults) {
          std::int64_t root = 0;
          std::int64_t pageSize = 0;
          {
-           RawDb raw(d.db());
+           RawDb raw(Db(d));
            root = std::stoll(raw.Text("SELECT rootpage FROM sqlite_master WHERE type = 'index'"));
            pageSize = std::stoll(raw.Text("PRAGMA page_size"));
          }
-         std::fstream f(d.db(), std::ios::in | std::ios::out | std::ios::binary);
+         std::fstream f(Db(d), std::ios::in | std::ios::out | std::ios::binary);
          f.seekp((root - 1) * pageSize + 8);  // past the page header: the cell pointers and cells
          const std::string junk = Garbage(static_cast<std::size_t>(pageSize) - 8, 3);
          f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
@@ -332,34 +296,34 @@ TEST(ProgressStore, InvalidFileIsMovedAsideAndStoreStartsFromDefaults) {
        true},
       {"directory in place of the file",
        [](const TempDir& d) {
-         fs::create_directory(d.db());
-         WriteFile(d.db() / "inside.txt", "keep me");
+         fs::create_directory(Db(d));
+         WriteFile(Db(d) / "inside.txt", "keep me");
        },
        true},
       {"SQLite database of something else",
        [](const TempDir& d) {
-         RawDb raw(d.db());
+         RawDb raw(Db(d));
          ASSERT_EQ(raw.Exec("CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1)"),
                    SQLITE_OK);
        },
        true},
       {"prefs table with other columns",
        [](const TempDir& d) {
-         RawDb raw(d.db());
+         RawDb raw(Db(d));
          ASSERT_EQ(raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value); PRAGMA application_id=" +
                             std::to_string(ProgressStore::kApplicationId) +
                             "; PRAGMA user_version=" + std::to_string(ProgressStore::kSchemaVersion)),
                    SQLITE_OK);
        },
        true},
-      {"empty file (a valid empty database)", [](const TempDir& d) { WriteFile(d.db(), ""); }, false},
+      {"empty file (a valid empty database)", [](const TempDir& d) { WriteFile(Db(d), ""); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     c.make(dir);
-    const bool wasDirectory = fs::is_directory(dir.db());
-    const std::string before = wasDirectory ? std::string() : ReadFile(dir.db());
+    const bool wasDirectory = fs::is_directory(Db(dir));
+    const std::string before = wasDirectory ? std::string() : ReadFile(Db(dir));
     const std::string walBefore = ReadFile(dir.path() / "progress.db-wal");
     const fs::path aside = dir.path() / "progress.db.corrupt-1";
 
@@ -379,7 +343,7 @@ TEST(ProgressStore, InvalidFileIsMovedAsideAndStoreStartsFromDefaults) {
       if (!walBefore.empty()) {
         EXPECT_TRUE(ReadFile(dir.path() / "progress.db.corrupt-1-wal") == walBefore) << "moved WAL differs";
       }
-      EXPECT_TRUE(log.Any(LogLevel::Error, {dir.db().string() + " ", aside.string()}))
+      EXPECT_TRUE(log.Any(LogLevel::Error, {Db(dir).string() + " ", aside.string()}))
           << "no error line naming both paths";
     } else {
       EXPECT_FALSE(fs::exists(aside));
@@ -403,7 +367,7 @@ TEST(ProgressStore, MovingAsideNeverOverwritesAnEarlierCopy) {
   const std::string second = Garbage(6000, 8);
   WriteFile(dir.path() / "progress.db.corrupt-1-wal", "an unrelated leftover");  // blocks n = 1
   for (const std::string* bytes : {&first, &second}) {
-    WriteFile(dir.db(), *bytes);
+    WriteFile(Db(dir), *bytes);
     ProgressStore s;
     ASSERT_TRUE(s.Open(dir.path()));
   }
@@ -439,7 +403,7 @@ TEST(ProgressStore, FailedWriteIsLoggedKeptInMemoryAndRetried) {
     ASSERT_TRUE(s.Open(dir.path(), options));
     ASSERT_TRUE(s.SetInt("Hearts", 1));
 
-    auto other = std::make_unique<RawDb>(dir.db());  // another process holding the write lock
+    auto other = std::make_unique<RawDb>(Db(dir));  // another process holding the write lock
     ASSERT_EQ(other->Exec("BEGIN IMMEDIATE"), SQLITE_OK);
     LogCapture log;
     EXPECT_FALSE(s.SetInt("Hearts", 2));
@@ -596,7 +560,7 @@ TEST(ProgressStore, TwoProcessesWritingOneFileKeepBothSets) {
     ASSERT_TRUE(WIFEXITED(statusA) && WEXITSTATUS(statusA) == 0) << statusA;
     ASSERT_TRUE(WIFEXITED(statusB) && WEXITSTATUS(statusB) == 0) << statusB;
 
-    EXPECT_EQ(RawDb(dir.db()).Text("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(RawDb(Db(dir)).Text("PRAGMA integrity_check"), "ok");
     ProgressStore s;
     ASSERT_TRUE(s.Open(dir.path()));
     EXPECT_EQ(s.Keys().size(), static_cast<std::size_t>(2 * kCount));
@@ -688,9 +652,9 @@ TEST(ProgressStore, DamageFoundByAWriteMovesTheFileAsideAndKeepsEveryValue) {
       ASSERT_TRUE(s.Open(dir.path()));
       for (int i = 0; i < 20; ++i) ASSERT_TRUE(s.SetInt("k" + std::to_string(10 + i), i));
     }
-    DamageKeyIndexCell(dir.db(), "k15");
+    DamageKeyIndexCell(Db(dir), "k15");
     {
-      RawDb raw(dir.db());
+      RawDb raw(Db(dir));
       ASSERT_EQ(raw.Text("PRAGMA quick_check"), "ok");
       ASSERT_NE(raw.Text("PRAGMA integrity_check"), "ok");
     }
@@ -703,7 +667,7 @@ TEST(ProgressStore, DamageFoundByAWriteMovesTheFileAsideAndKeepsEveryValue) {
     EXPECT_EQ(s.GetInt("k29"), 19);
     ASSERT_TRUE(s.SetInt("Hearts", 3));  // a key whose write does not reach the damaged cell
     if (trigger == Trigger::SaveOfHeldValue) {
-      auto other = std::make_unique<RawDb>(dir.db());
+      auto other = std::make_unique<RawDb>(Db(dir));
       ASSERT_EQ(other->Exec("BEGIN IMMEDIATE"), SQLITE_OK);
       EXPECT_FALSE(s.SetInt("k15", 105));  // busy: held in memory
       other.reset();
@@ -725,7 +689,7 @@ TEST(ProgressStore, DamageFoundByAWriteMovesTheFileAsideAndKeepsEveryValue) {
     EXPECT_EQ(s.GetInt("Hearts"), 3);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(s.GetInt("k" + std::to_string(10 + i)), 100 + i);
     s.Close();
-    RawDb fresh(dir.db());
+    RawDb fresh(Db(dir));
     EXPECT_EQ(fresh.Text("PRAGMA integrity_check"), "ok");
     EXPECT_FALSE(fs::exists(dir.path() / "progress.db.corrupt-2"));
   }
@@ -751,7 +715,7 @@ TEST(ProgressStore, HandEditedRowIsSkippedAndTheOtherRowsLoad) {
       ASSERT_TRUE(s.SetInt("Hearts", 4));
     }
     {
-      RawDb raw(dir.db());
+      RawDb raw(Db(dir));
       ASSERT_EQ(raw.Exec(std::string("PRAGMA ignore_check_constraints=ON; INSERT INTO prefs VALUES") + c.row), SQLITE_OK);
     }
     LogCapture log;
@@ -776,7 +740,7 @@ TEST(ProgressStore, SaveReportsAnUnfinishedCheckpoint) {
   ASSERT_TRUE(s.SetInt("Hearts", 1));
   {
     // Another process reading an old snapshot: the checkpoint cannot copy the frames written since.
-    RawDb reader(dir.db());
+    RawDb reader(Db(dir));
     ASSERT_EQ(reader.Exec("BEGIN"), SQLITE_OK);
     ASSERT_FALSE(reader.Text("SELECT count(*) FROM prefs").empty());
     ASSERT_TRUE(s.SetInt("Hearts", 2));

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/common/ad_cover_check.h"
+#include "app/common/text_layout_check.h"
 #include "app/common/ad_debugger.h"
 #include "plugin/ads/ads_report.h"
 #include "plugin/ads/ads_types.h"
@@ -113,6 +114,7 @@ std::unique_ptr<Runtime> CreateGameRuntime(const GameOptions& options, std::shar
   VelmoraPlugin::AttachAdsReport(*rt);
   rt->AddSubsystem(std::make_unique<AdDebugReport>(*rt));
   rt->AddSubsystem(std::make_unique<AdCoverReport>(*rt));
+  rt->AddSubsystem(std::make_unique<TextLayoutReport>(*rt));
   return rt;
 }
 

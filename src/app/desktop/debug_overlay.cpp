@@ -25,6 +25,17 @@ DebugOverlay::DebugOverlay(SDL_Window* window, void* glContext) {
   io.IniFilename = nullptr;  // nothing written next to the game
   ImGui::StyleColorsDark();
   ImGui::GetStyle().Alpha = 0.94f;
+  // The default font has no em dash, which the Mediation tab prints for ids never requested: a rule
+  // drawn into the atlas stands in for it.
+  ImFont* font = io.Fonts->AddFontDefault();
+  int dash = io.Fonts->AddCustomRectFontGlyph(font, 0x2014, 7, 1, 7.0f, ImVec2(0, 7));
+  io.Fonts->Build();
+  unsigned char* pixels = nullptr;
+  int atlasWidth = 0, atlasHeight = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &atlasWidth, &atlasHeight);
+  if (const ImFontAtlasCustomRect* r = io.Fonts->GetCustomRectByIndex(dash); pixels && r->IsPacked())
+    for (int x = 0; x < r->Width; ++x)
+      reinterpret_cast<ImU32*>(pixels)[r->Y * atlasWidth + r->X + x] = IM_COL32(255, 255, 255, 255);
   ImGui_ImplSDL2_InitForOpenGL(window, glContext);
 #ifdef __EMSCRIPTEN__
   ImGui_ImplOpenGL3_Init(nullptr);  // the back end's own choice for WebGL
@@ -90,6 +101,10 @@ void DebugOverlay::Draw(Runtime& rt, double frameMs) {
       ImGui::EndTabItem();
     }
     if (ImGui::BeginTabItem("Mediation")) {
+      // Its tables want more room than the other tabs: widen the window while it is open, as far
+      // as the screen allows (the tables scroll sideways beyond that).
+      float want = std::min(MediationPanel::kWidth, ImGui::GetIO().DisplaySize.x - 16.0f);
+      if (ImGui::GetWindowWidth() < want) ImGui::SetWindowSize(ImVec2(want, ImGui::GetWindowHeight()));
       mediation_.Draw(rt);
       ImGui::EndTabItem();
     }

@@ -244,6 +244,11 @@ bool DesktopApp::AfterFrame(Runtime& rt) {
   WallClock::time_point renderStart = WallClock::now();
   if (attached_ != &rt) Attach(rt);
   if (auto* device = rt.GetSubsystem<Device>()) shake_.Update(device->vibrations(), rt.clock().time);
+  switch (haptics_.Update(HapticCues::Read(rt))) {
+    case HapticPulse::Light: shake_.Pulse(ScreenShake::kLight, rt.clock().time); break;
+    case HapticPulse::Strong: shake_.Pulse(1.0f, rt.clock().time); break;
+    case HapticPulse::None: break;
+  }
   audio_->Update(rt);
   urls_.Reap();
   PumpEvents(rt);

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/common/haptic_cues.h"
 #include "app/desktop/desktop_options.h"
 #include "app/desktop/frame_stats.h"
 #include "app/desktop/input_mapper.h"
@@ -93,7 +94,12 @@ class DesktopApp {
   std::unique_ptr<DebugOverlay> debug_;
   InputMapper input_;
   ScreenShake shake_;
+<<<<<<< HEAD
   HostUrlOpener urls_;
+=======
+  HapticCues haptics_;  // the front end's own pulses: held buttons, result panels
+  XdgUrlOpener urls_;
+>>>>>>> main
   Runtime* attached_ = nullptr;
   SessionRecorder recorder_;
   std::filesystem::path recordNext_;  // record into this file from the next (re)start

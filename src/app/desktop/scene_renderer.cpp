@@ -5,6 +5,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/common/girl_look.h"
 #include "platform/core/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
@@ -197,6 +198,7 @@ void SceneRenderer::Draw(Runtime& rt) {
 
   opaque_.clear();
   translucent_.clear();
+  const GirlLook girl = GirlLook::FromStore();
   rt.ForEachObject([&](GameObject& go) {
     if (!go.activeInHierarchy()) return;
     auto* renderer = go.GetComponent<MeshRenderer>();
@@ -209,7 +211,7 @@ void SceneRenderer::Draw(Runtime& rt) {
     Item item;
     item.mesh = mesh;
     item.model = go.transform().localToWorldMatrix();
-    item.color = mat ? mat->color : glm::vec4(0.85f, 0.85f, 0.85f, 1.0f);
+    item.color = girl.Apply(go, mat ? mat->color : glm::vec4(0.85f, 0.85f, 0.85f, 1.0f));
     item.lit = !IsUnlit(mat);
     glm::vec3 centre(item.model * glm::vec4(mesh->centre, 1.0f));
     item.depth = glm::dot(centre - cameraPos_, forward);

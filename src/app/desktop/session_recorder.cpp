@@ -1,6 +1,7 @@
 #include "app/desktop/session_recorder.h"
 
 #include <cstdio>
+#include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -52,6 +53,16 @@ std::string StoreLine(const std::string& key, const nlohmann::json& v) {
     return fmt::format("set-store string {} \"{}\"", key, s);
   }
   return "# set-store " + key + ": unknown type";
+}
+
+// Text as one quoted script token (the runner reads \" and \\ inside quotes).
+std::string ScriptQuote(const std::string& text) {
+  std::string out = "\"";
+  for (char ch : text) {
+    if (ch == '"' || ch == '\\') out += '\\';
+    out += ch;
+  }
+  return out + "\"";
 }
 
 }  // namespace
@@ -138,8 +149,11 @@ void SessionRecorder::Stop(Runtime& runtime) {
   if (!headerDone_) WriteHeader(runtime);
   FlushSteps();
   // Input queued after the last frame never reached the game: it is left out.
-  out_ << "# the state the window ended in, after " << frames_ << " frames\n"
-       << "expect-digest " << sim::StateDigestHex(runtime) << "\n";
+  // The state itself, entry by entry, so that a replay that ends elsewhere can say where.
+  out_ << "# the state the window ended in, after " << frames_ << " frames\n";
+  const std::vector<sim::StateEntry> state = sim::StateEntries(runtime);
+  for (const sim::StateEntry& e : state) out_ << "state " << ScriptQuote(e.name) << " " << ScriptQuote(e.value) << "\n";
+  out_ << "expect-digest " << fmt::format("{:016x}", sim::StateDigest(state)) << "\n";
   out_.close();
   if (listening_)
     if (auto* input = listening_->GetSubsystem<Input>()) input->SetQueueObserver({});

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "app/common/text_layout_check.h"
 #include "app/sim/autoplay_bots.h"
 #include "app/sim/state_digest.h"
 #include "platform/store/player_prefs.h"
@@ -45,7 +46,7 @@ const BotTable& FailBots() {
 
 class Autoplay {
  public:
-  explicit Autoplay(const AutoplayOptions& o) : o_(o), runner_(o.runner) {}
+  explicit Autoplay(const AutoplayOptions& o) : o_(o), runner_(WithTextCheck(o)) {}
 
   int Run() {
     Script("until-scene MainMenu 30\n");
@@ -72,6 +73,7 @@ class Autoplay {
       TapAndAwaitLoad("Canvas/LevelCompletePanel/Next");
       if (!boughtGirl_ && PlayerPrefs::Get(keys::Cash) >= kGirlPrice) BuyGirl();
     }
+    if (o_.checkText && !textProblems_.empty()) code = 1;
     Print(code);
     return code;
   }
@@ -226,7 +228,43 @@ class Autoplay {
     Script("tap Canvas/PlayButton\nuntil-scene Gameplay 30\nframes 1\n");
   }
 
+  RunnerOptions WithTextCheck(const AutoplayOptions& o) {
+    RunnerOptions r = o.runner;
+    if (o.checkText)
+      r.afterFrame = [this] {
+        if (++framesSinceCheck_ < kFramesBetweenChecks) return;
+        framesSinceCheck_ = 0;
+        CheckText();
+      };
+    return r;
+  }
+
+  // Each problem once, keyed by what it is, with the scene, level and time it was first met at.
+  void CheckText() {
+    Runtime& rt = runner_.runtime();
+    std::string where = rt.sceneName();
+    if (where == "Gameplay") where += " " + ActiveRoot();
+    char at[32];
+    std::snprintf(at, sizeof at, " at %.1f s", rt.clock().time);
+    for (const nlohmann::json& o : ToJson(TextOverlaps(rt))) {
+      std::string key = o["path"].get<std::string>() + " crosses " + o["kind"].get<std::string>() + " " +
+                        o["with"].get<std::string>();
+      textProblems_.try_emplace(key, where + at + ": " + o["rect"].dump() + " " + o["with_rect"].dump());
+    }
+    for (const nlohmann::json& c : ToJson(TextContrasts(rt, true))) {
+      std::string key = c["path"].get<std::string>() + " reads " + c["ratio"].dump() + ":1 (needs " +
+                        c["required"].dump() + ":1)";
+      textProblems_.try_emplace(c["path"].get<std::string>() + " contrast",
+                                where + at + ": " + key + " " + c["colour"].get<std::string>() + " on " +
+                                    c["backdrop"].get<std::string>());
+    }
+  }
+
   void Print(int code) {
+    if (o_.checkText) {
+      std::printf("text check: %zu problems\n", textProblems_.size());
+      for (const auto& [key, first] : textProblems_) std::printf("  %s\n      first: %s\n", key.c_str(), first.c_str());
+    }
     std::printf("autoplay report\n");
     for (const auto& r : results_)
       std::printf("  %-18s %-28s %-9s attempts %d%s  %.1f s\n", r.root.c_str(),
@@ -248,6 +286,9 @@ class Autoplay {
   std::vector<LevelResult> results_;
   bool boughtGirl_ = false;
   bool acceptedDate_ = false;
+  static constexpr int kFramesBetweenChecks = 6;
+  int framesSinceCheck_ = 0;
+  std::map<std::string, std::string> textProblems_;  // what, where it was first met
 };
 
 }  // namespace

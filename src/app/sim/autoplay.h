@@ -15,6 +15,10 @@ struct AutoplayOptions {
   RunnerOptions runner;
   int levels = 15;  // how many regular levels to play (a date played on the way does not count)
   int retries = 3;  // attempts of a level after the failures meant to happen
+  // Looks at the screen every few frames of the whole play for texts that cross other UI or read
+  // badly (text_layout_check.h), lists each problem once with where it was first met, and fails
+  // the run when there is any.
+  bool checkText = false;
 };
 
 struct LevelResult {

@@ -29,6 +29,14 @@ std::string MouseSteer(float x, int frames) {
                      frames);
 }
 
+// A finger's swipe along the bottom of the screen, from x0 to x1 in `moves` even moves a frame,
+// as a person's quick swipe: the flower walk steers by the fraction of the width it moved.
+std::string Swipe(int x0, int x1, int moves) {
+  std::string s = fmt::format("touch began {} 300\nframes 1\n", x0);
+  for (int i = 1; i <= moves; ++i) s += fmt::format("touch moved {} 300\nframes 1\n", x0 + (x1 - x0) * i / moves);
+  return s + fmt::format("touch ended {} 300\nframes 1\n", x1);
+}
+
 // The gift level's top-down camera: a table point (x, z) at screen pixels.
 std::string Px(float x, float z) {
   return fmt::format("{} {}", std::lround(540.0f + 184.8f * x), std::lround(960.0f + 184.8f * z));
@@ -56,8 +64,9 @@ void AddMotionFamilyBots(BotTable& bots) {
   // middle past the banana peel, and the flowers handed over at the girl.
   bots["PlayerWalkGettingFlowers"] = [](int level) {
     const std::string r = Root(level);
-    return "mouse move 540 300\nframes 1\ntap " + r + "/Canvas/StartButton\nwait 4\n" + MouseSteer(1.0f, 4) +
-           "wait 7.4\n" + MouseSteer(-1.0f, 4) + "wait 4\n";
+    // Each swipe is two thirds of the width: one unit sideways.
+    return "mouse move 540 300\nframes 1\ntap " + r + "/Canvas/StartButton\nwait 4\n" + Swipe(180, 900, 3) +
+           "wait 7.4\n" + Swipe(900, 180, 3) + "wait 4\n";
   };
   // The gift box: start packing, then drag each of the five gifts into the box.
   bots["Level08LevelCompleteScenerio"] = [](int level) {

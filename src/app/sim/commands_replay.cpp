@@ -2,16 +2,23 @@
 //
 //   step DT [N]        run N frames (default 1) of DT seconds each, 0 < DT <= 1: the frame lengths
 //                      of a recording made in the window, where frames take what the machine gave
-//   expect-digest HEX  the state digest (state_digest.h) is HEX; the failure names both digests
+//   state NAME VALUE   one entry of the state the recording ended in (state_digest.h), kept for
+//                      the next expect-digest; a recording lists them all just before it
+//   expect-digest HEX  the state digest (state_digest.h) is HEX; the failure names both digests and,
+//                      when the state entries came before it, where the state first differs
 //   seed N             the run's seed, and
 //   start SCENE        its first scene: as --seed and --start, when they lead the first script
 #include <cctype>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "app/sim/commands.h"
 #include "app/sim/runner.h"
 #include "app/sim/state_digest.h"
 #include "platform/core/codec.h"
+
+#include <fmt/format.h>
 
 namespace vh::sim {
 namespace {
@@ -51,17 +58,29 @@ void RegisterReplayCommands(ScenarioRunner& runner) {
   // Applied before the run starts (ScenarioRunner::ApplyHeader); nothing to do in their turn.
   runner.AddCommand("seed", {1, 1, [](const ScriptLine& l) { ScenarioRunner::Count(l, l.args[1]); }, [](const ScriptLine&) {}});
   runner.AddCommand("start", {1, 1, nullptr, [](const ScriptLine&) {}});
+  auto recorded = std::make_shared<std::vector<StateEntry>>();
+  runner.AddCommand("state", {2, 2, nullptr, [recorded](const ScriptLine& l) { recorded->push_back({l.args[1], l.args[2]}); }});
   runner.AddCommand("expect-digest", {1, 1,
                                       [](const ScriptLine& l) {
                                         if (!IsDigest(l.args[1]))
                                           ScenarioRunner::Bad(l, "'" + l.args[1] + "' is not a digest (16 hex digits)");
                                       },
-                                      [r](const ScriptLine& l) {
+                                      [r, recorded](const ScriptLine& l) {
                                         std::string want = l.args[1];
                                         for (char& ch : want) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-                                        std::string found = StateDigestHex(r->runtime());
-                                        if (found != want)
-                                          r->Fail(l, "digest " + found + ", expected " + want);
+                                        const std::vector<StateEntry> now = StateEntries(r->runtime());
+                                        const std::string found = fmt::format("{:016x}", StateDigest(now));
+                                        std::vector<StateEntry> was;
+                                        was.swap(*recorded);
+                                        if (found == want) return;
+                                        std::string what = "digest " + found + ", expected " + want;
+                                        // Entries that do not add up to the expected digest were edited
+                                        // by hand: no difference is named from them.
+                                        if (!was.empty() && fmt::format("{:016x}", StateDigest(was)) == want) {
+                                          const std::string where = FirstDifference(was, now);
+                                          if (!where.empty()) what += "; first difference: " + where;
+                                        }
+                                        r->Fail(l, what);
                                       }});
 }
 

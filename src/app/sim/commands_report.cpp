@@ -6,11 +6,17 @@
 //                                    VALUE: numbers as numbers, true/false, null, text
 //   expect-clear-of-ads              no active button, slider or heading lies under a shown banner or
 //                                    MREC (ad_cover_check.h); the failure lists each one with both rects
+//   expect-no-text-overlaps          no seen text crosses another text, a control, the HUD, a graphic
+//                                    drawn over it, a shown ad or the screen's edge (text_layout_check.h);
+//                                    the failure lists each crossing with both rects
+//   expect-readable-text             every seen text has its contrast against what lies behind it
+//                                    (4.5:1, large text 3:1); the failure lists each one under it
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/common/ad_cover_check.h"
+#include "app/common/text_layout_check.h"
 #include "app/sim/commands.h"
 #include "app/sim/runner.h"
 
@@ -34,6 +40,26 @@ void RegisterReportCommands(ScenarioRunner& runner) {
                                                         " under " + c.ad + " " + ToJson({c})[0]["ad_rect"].dump();
                                               r->Fail(l, what);
                                             }});
+  runner.AddCommand("expect-no-text-overlaps", {0, 0, nullptr, [r](const ScriptLine& l) {
+                                                  std::vector<TextOverlap> found = TextOverlaps(r->runtime());
+                                                  if (found.empty()) return;
+                                                  std::string what = "expect-no-text-overlaps:";
+                                                  for (const auto& o : ToJson(found))
+                                                    what += "\n  " + o["path"].get<std::string>() + " " + o["rect"].dump() + " crosses " +
+                                                            o["kind"].get<std::string>() + " " + o["with"].get<std::string>() + " " +
+                                                            o["with_rect"].dump();
+                                                  r->Fail(l, what);
+                                                }});
+  runner.AddCommand("expect-readable-text", {0, 0, nullptr, [r](const ScriptLine& l) {
+                                               std::vector<TextContrast> low = TextContrasts(r->runtime(), true);
+                                               if (low.empty()) return;
+                                               std::string what = "expect-readable-text:";
+                                               for (const auto& c : ToJson(low))
+                                                 what += "\n  " + c["path"].get<std::string>() + " " + c["rect"].dump() + " " +
+                                                         c["colour"].get<std::string>() + " on " + c["backdrop"].get<std::string>() +
+                                                         ": " + c["ratio"].dump() + ":1, needs " + c["required"].dump() + ":1";
+                                               r->Fail(l, what);
+                                             }});
   runner.AddCommand(
       "expect-report",
       {3, 3,

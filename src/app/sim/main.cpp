@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/examples/example_components.h"
 #include "app/sim/autoplay.h"
 #include "app/sim/import_ids.h"
 #include "app/sim/runner.h"
@@ -15,7 +16,7 @@ const char* kUsage =
     "usage: hearts-sim [--data-dir DIR] [--content DIR] [--start SCENE] [--fps N] [--seed N] [--json FILE]\n"
     "                  [--quiet] SCRIPT...\n"
     "       hearts-sim --demo [--data-dir DIR]\n"
-    "       hearts-sim --autoplay [--data-dir DIR] [--levels N]\n"
+    "       hearts-sim --autoplay [--data-dir DIR] [--levels N] [--check-text]\n"
     "       hearts-sim --import-ids FILE UNIT_OBJECT [--content DIR]   # an ad unit's ids from a text file\n";
 
 // A fresh install played from the boot scene through the first two levels, printed as it goes: what
@@ -55,8 +56,11 @@ long long ParseInt(const std::string& opt, const char* v) {
 
 int main(int argc, char** argv) {
   using namespace vh::sim;
+  // The test content's own components (tests/content/examples): the runner plays that content, the
+  // shipped game does not register them.
+  vh::RegisterExampleTypes();
   RunnerOptions o;
-  bool demo = false, autoplay = false;
+  bool demo = false, autoplay = false, checkText = false;
   int levels = 15;
   std::vector<std::string> importIds;  // FILE, UNIT_OBJECT
   try {
@@ -78,6 +82,7 @@ int main(int argc, char** argv) {
       else if (a == "--demo") demo = true;
       else if (a == "--autoplay") autoplay = true;
       else if (a == "--levels") levels = static_cast<int>(ParseInt(a, value()));
+      else if (a == "--check-text") checkText = true;
       else if (a == "--import-ids") {
         importIds.push_back(value());
         importIds.push_back(value());
@@ -98,6 +103,7 @@ int main(int argc, char** argv) {
       a.runner = o;
       a.runner.quiet = true;
       a.levels = levels;
+      a.checkText = checkText;
       return RunAutoplay(a);
     }
     if (demo) {

@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "app/common/game_setup.h"
-#include "app/examples/example_components.h"
 #include "app/sim/state_digest.h"
 #include "platform/core/codec.h"
 #include "platform/core/guard.h"
@@ -91,7 +90,6 @@ ScenarioRunner::~ScenarioRunner() {
 
 void ScenarioRunner::Start() {
   std::filesystem::path contentDir = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
-  RegisterExampleTypes();  // the test content's own components (tests/content/examples)
   try {
     content_ = LoadGameContent(contentDir);
   } catch (const ContentError& e) {

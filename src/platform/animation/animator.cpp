@@ -54,6 +54,7 @@ void Animator::Rebind() {
 
 void Animator::BindJoints() {
   jointsBound_ = true;
+  poseKey_.clear();  // new joints: the next pose is written in full
   joints_.clear();
   restPosition_.clear();
   restRotation_.clear();
@@ -406,8 +407,44 @@ bool Animator::EvaluateTransitions(int l, double n0, double n1) {
   return false;
 }
 
+bool Animator::PoseUnchanged() {
+  const std::size_t nl = layers_.size(), nj = joints_.size();
+  // Where a state samples: wrapped or clamped into it; a state with no moving track anywhere.
+  auto sampledAt = [](const AnimatorStateDef& s, double time) {
+    bool still = true;
+    for (const JointTrack& t : s.tracks) still = still && t.keys.size() <= 1;
+    if (still) return 0.0;
+    return s.loop ? std::fmod(time, static_cast<double>(s.duration)) : std::min(time, static_cast<double>(s.duration));
+  };
+  bool same = poseKey_.size() == nl && posePosition_.size() == nj;
+  if (poseKey_.size() != nl) poseKey_.assign(nl, PoseKey{-1, 0.0, -1, 0.0, 0.0f, 0.0f});
+  for (std::size_t l = 0; l < nl; ++l) {
+    const LayerState& L = layers_[l];
+    const AnimatorLayerDef& def = bound_->layers[l];
+    PoseKey k{L.state, sampledAt(def.states[L.state], L.time), L.fromState,
+              L.fromState >= 0 ? sampledAt(def.states[L.fromState], L.fromTime) : 0.0,
+              L.fadeDuration > 0.0f ? math::Clamp01(L.fadeTime / L.fadeDuration) : 1.0f, l == 0 ? 1.0f : L.weight};
+    if (!(k == poseKey_[l])) {
+      poseKey_[l] = k;
+      same = false;
+    }
+  }
+  if (!same) return false;
+  // Code may have moved a joint since: then the pose is written again over it, as every frame.
+  for (std::size_t j = 0; j < nj; ++j) {
+    const Transform* t = joints_[j].get();
+    if (!t) continue;
+    if ((bound_->jointChannels[j] & AnimatorController::kPositionChannel) && t->localPosition != posePosition_[j]) return false;
+    if ((bound_->jointChannels[j] & AnimatorController::kRotationChannel) && t->localRotation != poseRotation_[j]) return false;
+  }
+  return true;
+}
+
 void Animator::ApplyPose() {
+  if (PoseUnchanged()) return;
   const std::size_t nj = joints_.size();
+  posePosition_.resize(nj);
+  poseRotation_.resize(nj);
   for (std::size_t j = 0; j < nj; ++j) {
     Transform* t = joints_[j].get();
     if (!t) continue;
@@ -452,6 +489,8 @@ void Animator::ApplyPose() {
     // Only the channels some state animates: a joint turned by its states keeps a position set by code.
     if (bound_->jointChannels[j] & AnimatorController::kPositionChannel) t->localPosition = pos;
     if (bound_->jointChannels[j] & AnimatorController::kRotationChannel) t->localRotation = rot;
+    posePosition_[j] = t->localPosition;
+    poseRotation_[j] = t->localRotation;
   }
 }
 

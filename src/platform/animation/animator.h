@@ -152,6 +152,21 @@ class Animator : public Component {
   std::vector<Ref<Transform>> joints_;
   std::vector<glm::vec3> restPosition_;
   std::vector<glm::quat> restRotation_;
+  // What the last pose was made of, and what it wrote: a pose from the same inputs onto joints that
+  // still hold it would write the same values again, so it is skipped.
+  struct PoseKey {
+    int state;
+    double time;  // s into the state as sampled; 0 for a state whose tracks hold still
+    int fromState;
+    double fromTime;
+    float fade;    // 0..1
+    float weight;  // 0..1
+    bool operator==(const PoseKey&) const = default;
+  };
+  [[nodiscard]] bool PoseUnchanged();
+  std::vector<PoseKey> poseKey_;        // per layer; empty: no pose written yet
+  std::vector<glm::vec3> posePosition_;  // per joint, as written
+  std::vector<glm::quat> poseRotation_;
   std::uint64_t generation_ = 0;  // bumped by every change of a layer's state, to stop stale event loops
   std::uint64_t rebinds_ = 0;     // bumped by every reset to the defaults
   glm::vec3 rootPosition_{0.0f};

@@ -19,13 +19,8 @@ AudioSource::~AudioSource() {
 void AudioSource::Record(const char* kind, const AudioClip& c, float volumeScale) const {
   AudioSystem* s = runtime().GetSubsystem<AudioSystem>();
   if (!s) return;
-  AudioPlayEvent e;
-  e.time = runtime().clock().time;
-  e.kind = kind;
-  e.clip = c.name;
-  e.source = gameObject().Path();
-  e.volume = mute ? 0.0f : volume.get() * volumeScale * s->listenerVolume;
-  s->Record(std::move(e));
+  s->Record(runtime().clock().time, kind, c.name, gameObject(),
+            mute ? 0.0f : volume.get() * volumeScale * s->listenerVolume);
 }
 
 void AudioSource::Play() {

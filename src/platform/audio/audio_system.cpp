@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
 
 namespace vh {
 
@@ -17,10 +18,29 @@ void AudioSystem::Add(AudioSource* source) {
 
 void AudioSystem::Remove(AudioSource* source) { std::erase(sources_, source); }
 
-void AudioSystem::Record(AudioPlayEvent event) {
+AudioSystem::AudioSystem(Runtime& /*runtime*/) : ring_(kRecentEvents) {
+  // Room for usual names and paths, so that recording a sound in play allocates nothing.
+  for (AudioPlayEvent& e : ring_) {
+    e.clip.reserve(32);
+    e.source.reserve(64);
+  }
+}
+
+void AudioSystem::Record(double time, std::string_view kind, std::string_view clip, const GameObject& source,
+                         float volume) {
   ++total_;
-  if (recent_.size() == kRecentEvents) recent_.pop_front();
-  recent_.push_back(std::move(event));
+  AudioPlayEvent* e = nullptr;
+  if (held_ < kRecentEvents) {
+    e = &ring_[held_++];
+  } else {
+    e = &ring_[first_];
+    first_ = (first_ + 1) % kRecentEvents;
+  }
+  e->time = time;
+  e->kind.assign(kind);
+  e->clip.assign(clip);
+  source.PathInto(e->source);
+  e->volume = volume;
 }
 
 void AudioSystem::GetVoices(std::vector<AudioVoice>& out) const {
@@ -56,7 +76,7 @@ void AudioSystem::GetVoices(std::vector<AudioVoice>& out) const {
 
 void AudioSystem::Report(nlohmann::json& out) const {
   nlohmann::json recent = nlohmann::json::array();
-  for (const AudioPlayEvent& e : recent_)
+  for (const AudioPlayEvent& e : this->recent())
     recent.push_back({{"time", e.time}, {"kind", e.kind}, {"clip", e.clip}, {"source", e.source}, {"volume", e.volume}});
   std::vector<AudioVoice> voices;
   GetVoices(voices);

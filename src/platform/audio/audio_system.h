@@ -4,7 +4,7 @@
 // nothing; the desktop front end reads Voices() every frame and synthesizes the clips of the clip
 // table.
 #include <cstdint>
-#include <deque>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@ namespace vh {
 
 class Runtime;
 class AudioSource;
+class GameObject;
 
 struct AudioPlayEvent {
   double time = 0.0;   // s of game time
@@ -40,7 +41,7 @@ class AudioSystem final : public Subsystem {
  public:
   static constexpr std::size_t kRecentEvents = 256;
 
-  explicit AudioSystem(Runtime& /*runtime*/) {}
+  explicit AudioSystem(Runtime& runtime);
   // The audio system of the running runtime, or nullptr.
   static AudioSystem* Current();
 
@@ -48,22 +49,49 @@ class AudioSystem final : public Subsystem {
 
   // Every voice sounding now, into out (cleared first; no allocation once it has grown).
   void GetVoices(std::vector<AudioVoice>& out) const;
-  // The most recent play events, oldest first.
-  [[nodiscard]] const std::deque<AudioPlayEvent>& recent() const { return recent_; }
+  // The most recent play events (up to kRecentEvents), oldest first: a range for `for`.
+  class Recent {
+   public:
+    class Iterator {
+     public:
+      Iterator(const AudioSystem& a, std::size_t i) : a_(&a), i_(i) {}
+      const AudioPlayEvent& operator*() const { return a_->ring_[(a_->first_ + i_) % kRecentEvents]; }
+      Iterator& operator++() {
+        ++i_;
+        return *this;
+      }
+      bool operator!=(const Iterator& o) const { return i_ != o.i_; }
+
+     private:
+      const AudioSystem* a_;
+      std::size_t i_;
+    };
+    explicit Recent(const AudioSystem& a) : a_(a) {}
+    [[nodiscard]] Iterator begin() const { return {a_, 0}; }
+    [[nodiscard]] Iterator end() const { return {a_, a_.held_}; }
+    [[nodiscard]] std::size_t size() const { return a_.held_; }
+
+   private:
+    const AudioSystem& a_;
+  };
+  [[nodiscard]] Recent recent() const { return Recent(*this); }
   // Play events since the runner's last mark.
   [[nodiscard]] std::uint64_t eventsSinceMark() const { return total_ - markTotal_; }
 
   // Called by the sources.
   void Add(AudioSource* source);
   void Remove(AudioSource* source);
-  void Record(AudioPlayEvent event);
+  // Once the record is full, the oldest event's strings are written over: no allocation.
+  void Record(double time, std::string_view kind, std::string_view clip, const GameObject& source, float volume);
 
   void OnMark() override { markTotal_ = total_; }
   void Report(nlohmann::json& out) const override;
 
  private:
   std::vector<AudioSource*> sources_;  // enabled sources, in the order they were enabled
-  std::deque<AudioPlayEvent> recent_;
+  std::vector<AudioPlayEvent> ring_;  // kRecentEvents, their strings' room made up front
+  std::size_t first_ = 0;             // index of the oldest
+  std::size_t held_ = 0;              // events recorded, up to kRecentEvents
   std::uint64_t total_ = 0;
   std::uint64_t markTotal_ = 0;
 };

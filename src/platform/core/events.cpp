@@ -18,21 +18,20 @@ void EventList::Invoke() {
     const HandlerArg& arg = bindings_[i].arg;
     Guarded(target->type().name, handler->name, [&] { handler->call(*target, arg); });
   }
-  const std::size_t m = listeners_.size();
-  for (std::size_t i = 0; i < m && i < listeners_.size(); ++i) {
-    auto fn = listeners_[i].second;  // the listener may remove itself while it runs
-    Guarded("an event listener", fn);
-  }
+  listeners_.Raise([](const Listener& l) {
+    Guarded("an event listener", l.second);
+    return true;
+  });
 }
 
 void EventList::AddBinding(Component& target, const HandlerInfo& handler, HandlerArg arg) {
   bindings_.push_back(EventBinding{&target, &handler, std::move(arg)});
 }
 
-void EventList::AddListener(const void* key, std::function<void()> fn) { listeners_.emplace_back(key, std::move(fn)); }
+void EventList::AddListener(const void* key, std::function<void()> fn) { listeners_.Add({key, std::move(fn)}); }
 
 void EventList::RemoveListener(const void* key) {
-  std::erase_if(listeners_, [key](const auto& l) { return l.first == key; });
+  listeners_.RemoveAll([key](const Listener& l) { return l.first == key; });
 }
 
 HandlerArg HandlerArgFromJson(const nlohmann::json& j, ArgKind kind) {

@@ -6,12 +6,15 @@
 //
 // Event<Args...>: a code-level multicast event. A handler is identified by its receiver and method
 // (MemberHandler), so removing a handler built anew from the same receiver and method removes it.
-// Handlers added during a dispatch are not called by that dispatch; handlers removed during it are
-// skipped; a handler whose receiver (a scene object) was destroyed disconnects itself.
+// A handler whose receiver (a scene object) was destroyed disconnects itself.
+//
+// Both, like every multicast list here, follow ListenerList's rule: a raise calls the listeners as
+// they were when it began; one removed during the raise is not called after its removal.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/listener_list.h"
 #include "platform/core/member_handler.h"
 #include "platform/core/reflection.h"
 
@@ -32,13 +35,14 @@ class EventList {
   // Code listeners, removable by the key they were added with.
   void AddListener(const void* key, std::function<void()> fn);
   void RemoveListener(const void* key);
-  void RemoveAllListeners() { listeners_.clear(); }
+  void RemoveAllListeners() { listeners_.Clear(); }
   [[nodiscard]] const std::vector<EventBinding>& bindings() const { return bindings_; }
   [[nodiscard]] std::size_t size() const { return bindings_.size() + listeners_.size(); }
 
  private:
-  std::vector<EventBinding> bindings_;
-  std::vector<std::pair<const void*, std::function<void()>>> listeners_;
+  using Listener = std::pair<const void*, std::function<void()>>;
+  std::vector<EventBinding> bindings_;  // content bindings are only ever added
+  ListenerList<Listener> listeners_;
 };
 
 // Reads a list of content bindings ({"target", "handler", "arg", "type"}) and, once every object
@@ -67,7 +71,7 @@ class Event {
  public:
   template <class R>
   void Add(R* receiver, void (R::*method)(Args...)) {
-    slots_.push_back(Slot{Handler::Make(receiver, method)});
+    slots_.Add(Handler::Make(receiver, method));
   }
   // Adds the handler unless it is already there (a subscription that must never be made twice).
   template <class R>
@@ -78,53 +82,30 @@ class Event {
   void Remove(R* receiver, void (R::*method)(Args...)) {
     // Like a delegate removal: the most recently added matching handler goes.
     Handler key = Handler::Make(receiver, method);
-    for (auto it = slots_.rbegin(); it != slots_.rend(); ++it)
-      if (it->alive && it->handler.SameHandler(key)) {
-        it->alive = false;
-        break;
-      }
-    Compact();
+    slots_.RemoveLast([&](const Handler& h) { return h.SameHandler(key); });
   }
   template <class R>
   [[nodiscard]] bool Contains(R* receiver, void (R::*method)(Args...)) const {
     Handler key = Handler::Make(receiver, method);
-    for (auto& s : slots_)
-      if (s.alive && s.handler.Connected() && s.handler.SameHandler(key)) return true;
-    return false;
+    bool found = false;
+    slots_.ForEachLive([&](const Handler& h) { found |= h.Connected() && h.SameHandler(key); });
+    return found;
   }
-  void Clear() {
-    for (auto& s : slots_) s.alive = false;
-    Compact();
-  }
+  void Clear() { slots_.Clear(); }
   // A handler whose receiver, a scene object, was destroyed is dropped instead of called.
   void Invoke(Args... args) {
-    ++depth_;
-    std::size_t n = slots_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Slot s = slots_[i];  // copy: the vector may grow during the call
-      if (s.alive && !s.handler(args...)) slots_[i].alive = false;
-    }
-    --depth_;
-    Compact();
+    slots_.Raise([&](const Handler& h) { return h(args...); });
+    slots_.DropIf([](const Handler& h) { return !h.Connected(); });
   }
   [[nodiscard]] std::size_t size() const {
     std::size_t n = 0;
-    for (auto& s : slots_) n += s.alive && s.handler.Connected();
+    slots_.ForEachLive([&](const Handler& h) { n += h.Connected(); });
     return n;
   }
 
  private:
   using Handler = MemberHandler<Args...>;
-  struct Slot {
-    Handler handler;
-    bool alive = true;
-  };
-  void Compact() {
-    if (depth_ > 0) return;
-    std::erase_if(slots_, [](const Slot& s) { return !s.alive || !s.handler.Connected(); });
-  }
-  std::vector<Slot> slots_;
-  int depth_ = 0;
+  ListenerList<Handler> slots_;
 };
 
 }  // namespace vh

@@ -54,9 +54,24 @@ GameObject* FindInRoots(const std::vector<GameObject*>& roots, std::string_view 
 }
 
 std::string GameObject::Path() const {
-  std::string p = name;
-  for (Transform* t = transform_->parent(); t; t = t->parent()) p = t->gameObject().name + "/" + p;
+  std::string p;
+  PathInto(p);
   return p;
+}
+
+void GameObject::PathInto(std::string& out) const {
+  std::size_t length = name.size();
+  for (Transform* t = transform_->parent(); t; t = t->parent()) length += t->gameObject().name.size() + 1;
+  out.resize(length);
+  // Written from the end: the object's own name last, each ancestor's before it.
+  std::size_t at = length - name.size();
+  std::copy(name.begin(), name.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+  for (Transform* t = transform_->parent(); t; t = t->parent()) {
+    const std::string& n = t->gameObject().name;
+    out[--at] = '/';
+    at -= n.size();
+    std::copy(n.begin(), n.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+  }
 }
 
 }  // namespace vh

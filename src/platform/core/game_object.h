@@ -61,6 +61,8 @@ class GameObject final : public Object {
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   // "Parent/Child/This", from the scene root.
   [[nodiscard]] std::string Path() const;
+  // The same into out (its storage reused: no allocation once it is long enough).
+  void PathInto(std::string& out) const;
 
  private:
   friend class Runtime;

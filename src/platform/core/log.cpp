@@ -1,15 +1,29 @@
 #include "platform/core/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace vh {
+
+namespace {
+std::size_t TextBytesFor(std::size_t lines) { return std::max<std::size_t>(lines * LogSink::kTextBytesPerLine, 4096); }
+}  // namespace
 
 LogSink& LogSink::Get() {
   static LogSink sink;
   return sink;
 }
+
+LogSink::LogSink() : buffer_(std::make_unique_for_overwrite<char[]>(kFileBufferBytes)) { SetCapacity(kDefaultCapacity); }
+
+LogSink::~LogSink() { SetFile({}); }
 
 void LogSink::Write(LogLevel level, std::string_view text) {
   double t = clock_ ? *clock_ : 0.0;
@@ -17,85 +31,168 @@ void LogSink::Write(LogLevel level, std::string_view text) {
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
     std::fprintf(stderr, "[%9.3f] %s%.*s\n", t, prefix, static_cast<int>(text.size()), text.data());
   }
-  if (file_.is_open()) {
+  if (fd_ >= 0) {
     const char* tag = level == LogLevel::Error ? "E" : level == LogLevel::Warning ? "W" : "I";
     fmt::memory_buffer line;  // on the stack for ordinary lines: writing the file allocates nothing
     fmt::format_to(std::back_inserter(line), "{:.3f} {} {}\n", t, tag, text);
-    if (fileBytes_ > 0 && fileBytes_ + line.size() > fileLimit_) Rotate();
-    if (file_.is_open()) {
-      file_.write(line.data(), static_cast<std::streamsize>(line.size()));
-      file_.flush();
+    if (fileBytes_ > 0 && fileBytes_ + line.size() > fileLimit_ && !rotateFailed_) Rotate();
+    if (fd_ >= 0) {
+      WriteFile({line.data(), line.size()});
       fileBytes_ += line.size();
-      if (!file_) FileFailed("cannot be written");
+      // A warning or an error is on disk when the call returns: it may be the last line before a crash.
+      if (level != LogLevel::Info) Flush();
     }
   }
-  if (ring_.size() < capacity_ && held_ == ring_.size()) {
-    ring_.push_back(LogLine{level, t, std::string(text)});
-  } else {
-    LogLine& slot = Slot(next_);
-    slot.level = level;
-    slot.time = t;
-    slot.text.assign(text);  // keeps the slot's storage when the text fits
+  Keep(level, t, text);
+}
+
+// ---- memory -----------------------------------------------------------------------------------------
+
+void LogSink::Keep(LogLevel level, double time, std::string_view text) {
+  if (text.size() > textBytes_) GrowText(text.size());
+  const std::size_t length = text.size();
+  std::uint64_t at = textHead_;
+  // A line's text is never split at the end of the area: it starts over at the beginning instead.
+  if (at % textBytes_ + length > textBytes_) at += textBytes_ - at % textBytes_;
+  // The oldest lines go while this text would overwrite theirs, or while every slot is in use.
+  while (held_ > 0) {
+    const Slot& oldest = SlotAt(next_ - held_);
+    if (held_ < capacity_ && at + length <= oldest.offset + textBytes_) break;
+    --held_;
   }
+  if (length > 0) std::memcpy(text_.get() + at % textBytes_, text.data(), length);
+  slots_[next_ % capacity_] = Slot{time, at, static_cast<std::uint32_t>(length), level};
+  textHead_ = at + length;
   ++next_;
-  held_ = std::min(held_ + 1, ring_.size());
+  ++held_;
 }
 
 void LogSink::SetCapacity(std::size_t lines) {
   lines = std::max<std::size_t>(lines, 1);
-  // The newest `lines` held lines, in order, at the front of a new ring that grows from there.
-  std::size_t keep = std::min(held_, lines);
-  std::vector<LogLine> ring;
-  ring.reserve(keep);
-  for (std::uint64_t i = next_ - keep; i < next_; ++i) ring.push_back(std::move(Slot(i)));
-  ring_ = std::move(ring);
-  base_ = next_ - keep;
-  held_ = keep;
+  // The newest `lines` held lines, laid out again in new slots and a new text area.
+  auto oldSlots = std::move(slots_);
+  auto oldText = std::move(text_);
+  const std::size_t oldCapacity = capacity_, oldTextBytes = textBytes_;
+  const std::size_t keep = std::min(held_, lines);
+  const std::uint64_t end = next_;
   capacity_ = lines;
+  textBytes_ = TextBytesFor(lines);
+  slots_ = std::make_unique_for_overwrite<Slot[]>(capacity_);
+  text_ = std::make_unique_for_overwrite<char[]>(textBytes_);
+  textHead_ = 0;
+  held_ = 0;
+  for (next_ = end - keep; next_ < end;) {
+    const Slot& s = oldSlots[next_ % oldCapacity];
+    Keep(s.level, s.time, {oldText.get() + s.offset % oldTextBytes, s.length});
+  }
 }
+
+void LogSink::GrowText(std::size_t atLeast) {
+  auto oldText = std::move(text_);
+  const std::size_t oldBytes = textBytes_;
+  textBytes_ = std::max(atLeast, oldBytes * 2);
+  text_ = std::make_unique_for_overwrite<char[]>(textBytes_);
+  // Every held line fits in an area at least twice the old one: copy them over in order.
+  std::uint64_t at = 0;
+  for (std::uint64_t i = next_ - held_; i < next_; ++i) {
+    Slot& s = slots_[i % capacity_];
+    if (s.length > 0) std::memcpy(text_.get() + at, oldText.get() + s.offset % oldBytes, s.length);
+    s.offset = at;
+    at += s.length;
+  }
+  textHead_ = at;
+}
+
+void LogSink::Clear() { held_ = 0; }
+
+// ---- file -------------------------------------------------------------------------------------------
 
 void LogSink::SetFileLimit(std::uintmax_t bytes) { fileLimit_ = std::max<std::uintmax_t>(bytes, 4096); }
 
 void LogSink::SetFile(const std::filesystem::path& path) {
-  if (file_.is_open()) file_.close();
+  if (fd_ >= 0) {
+    Flush();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  buffered_ = 0;
   filePath_ = path;
   fileBytes_ = 0;
+  rotateFailed_ = false;
   if (path.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  filePath_ = path;
-  file_.open(path, std::ios::app);
-  if (!file_.is_open()) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
     FileFailed("cannot be opened");
     return;
   }
-  auto size = std::filesystem::file_size(path, ec);
-  fileBytes_ = ec ? 0 : size;
+  struct stat st {};
+  fileBytes_ = ::fstat(fd_, &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
   if (fileBytes_ >= fileLimit_) Rotate();
 }
 
+void LogSink::WriteFile(std::string_view bytes) {
+  if (buffered_ + bytes.size() > kFileBufferBytes) Flush();
+  if (fd_ < 0) return;
+  if (bytes.size() > kFileBufferBytes) {
+    // Larger than the whole buffer: straight to the file, behind what was buffered before.
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+      ssize_t n = ::write(fd_, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return FileFailed("cannot be written");
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    return;
+  }
+  std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
+  buffered_ += bytes.size();
+}
+
+void LogSink::Flush() {
+  if (fd_ < 0 || buffered_ == 0) return;
+  const char* p = buffer_.get();
+  std::size_t left = buffered_;
+  buffered_ = 0;
+  while (left > 0) {
+    ssize_t n = ::write(fd_, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return FileFailed("cannot be written");
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
 void LogSink::Rotate() {
-  file_.close();
+  Flush();
+  if (fd_ < 0) return;
   std::error_code ec;
   std::filesystem::path old = filePath_;
   old += ".1";
   std::filesystem::rename(filePath_, old, ec);
-  file_.open(filePath_, std::ios::trunc);
+  if (ec) {
+    // The live file stays as it is (nothing it holds is lost) and keeps growing; said once.
+    rotateFailed_ = true;
+    std::fprintf(stderr, "warning: the log file %s cannot be moved to %s (%s); further lines go on to it past its limit\n",
+                 filePath_.string().c_str(), old.string().c_str(), ec.message().c_str());
+    return;
+  }
+  ::close(fd_);
+  fd_ = ::open(filePath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
   fileBytes_ = 0;
-  if (!file_.is_open()) FileFailed("cannot be opened");
+  if (fd_ < 0) FileFailed("cannot be opened");
 }
 
 void LogSink::FileFailed(const char* what) {
   // Once, on stderr (the log itself is what failed); the lines go on to memory and the echo.
   std::fprintf(stderr, "warning: the log file %s %s; further lines are not written to it\n", filePath_.string().c_str(),
                what);
-  file_.close();
-}
-
-void LogSink::Clear() {
-  ring_.clear();
-  held_ = 0;
-  base_ = next_;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  buffered_ = 0;
 }
 
 }  // namespace vh

@@ -40,6 +40,28 @@ void TypeInfo::PutHandler(HandlerInfo h) {
   handlers.push_back(std::move(h));
 }
 
+void TypeInfo::PutField(std::string_view name, const FieldCalls& calls) {
+  FieldInfo f;
+  f.name = name;
+  f.typeName = calls.typeName();
+  f.text = {calls.text, calls.bytes};
+  if (calls.load) {
+    f.load = {calls.load, calls.bytes};
+    f.parse = {calls.parse, calls.bytes};
+  } else {
+    f.load = [n = f.name](Component&, const nlohmann::json&, LoadContext&) {
+      throw ContentError("'" + n + "' is read-only");
+    };
+    f.parse = [n = f.name](Component&, std::string_view) { throw ValueError("'" + n + "' is read-only"); };
+  }
+  PutField(std::move(f));
+}
+
+void TypeInfo::PutHandler(std::string_view name, ArgKind arg, decltype(HandlerInfo::call)::Fn call,
+                          const CallBytes& bytes) {
+  PutHandler(HandlerInfo{std::string(name), arg, {call, bytes}});
+}
+
 void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& f) const {
   if (base) base->ForEachField(f);
   for (const auto& field : fields) f(field);

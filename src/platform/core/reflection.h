@@ -7,7 +7,9 @@
 //   TypeRegistry::Get().Register<KissController>("KissController")
 //       .Field("changeRateUp", &KissController::changeRateUp)
 //       .Handler("OnTap", &KissController::OnTap);
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,18 +31,70 @@ namespace vh {
 // The argument a bound handler may carry (a button bound to SelectGirl with 2).
 using HandlerArg = std::variant<std::monostate, bool, int, float, std::string>;
 
+// A registered call: a plain function with the bytes it was bound to (a member pointer), or, for a
+// lambda that captures, a std::function. A member registered by pointer so costs no std::function
+// of its own: its type's few calls are shared by every field or handler of that type, which keeps
+// the registration files cheap to compile.
+using CallBytes = std::array<unsigned char, 16>;  // a member pointer of any class
+
+template <class Sig>
+class BoundCall;
+template <class R, class... A>
+class BoundCall<R(A...)> {
+ public:
+  using Bytes = CallBytes;
+  using Fn = R (*)(const Bytes&, A...);
+
+  BoundCall() = default;
+  BoundCall(Fn fn, const Bytes& bytes) : fn_(fn), bytes_(bytes) {}
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, BoundCall>>>
+  BoundCall(F f) : slow_(std::move(f)) {}  // implicit, as a std::function is
+
+  R operator()(A... a) const { return fn_ ? fn_(bytes_, std::forward<A>(a)...) : slow_(std::forward<A>(a)...); }
+  explicit operator bool() const { return fn_ != nullptr || static_cast<bool>(slow_); }
+
+  template <class M>
+  static Bytes Pack(M m) {
+    static_assert(sizeof(M) <= sizeof(Bytes) && std::is_trivially_copyable_v<M>);
+    Bytes b{};
+    std::memcpy(b.data(), &m, sizeof m);
+    return b;
+  }
+  template <class M>
+  static M Unpack(const Bytes& b) {
+    M m;
+    std::memcpy(&m, b.data(), sizeof m);
+    return m;
+  }
+
+ private:
+  Fn fn_ = nullptr;
+  Bytes bytes_{};
+  std::function<R(A...)> slow_;
+};
+
 struct HandlerInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
-  std::function<void(Component&, const HandlerArg&)> call;
+  BoundCall<void(Component&, const HandlerArg&)> call;
 };
 
 struct FieldInfo {
   std::string name;
   std::string typeName;  // "float", "int", "GameObject", "Image[]", ...
-  std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;  // throws ContentError
-  std::function<std::string(Component&)> text;
-  std::function<void(Component&, std::string_view)> parse;  // throws ValueError
+  BoundCall<void(Component&, const nlohmann::json&, LoadContext&)> load;  // throws ContentError
+  BoundCall<std::string(Component&)> text;
+  BoundCall<void(Component&, std::string_view)> parse;  // throws ValueError
+};
+
+// A field as plain functions over the bytes they were bound to: what a registration builds inline
+// (a few pointers), turned into its FieldInfo out of line. No load and parse: a read-only value.
+struct FieldCalls {
+  std::string (*typeName)();
+  decltype(FieldInfo::load)::Fn load;
+  decltype(FieldInfo::text)::Fn text;
+  decltype(FieldInfo::parse)::Fn parse;
+  CallBytes bytes;
 };
 
 class TypeInfo {
@@ -61,6 +115,9 @@ class TypeInfo {
   // Adds a field or handler, or replaces the one of the same name where it stands.
   void PutField(FieldInfo f);
   void PutHandler(HandlerInfo h);
+  // The same from plain functions, out of line: a registration line compiles to a call.
+  void PutField(std::string_view name, const FieldCalls& calls);
+  void PutHandler(std::string_view name, ArgKind arg, decltype(HandlerInfo::call)::Fn call, const CallBytes& bytes);
 
   std::vector<FieldInfo> fields;
   std::vector<HandlerInfo> handlers;
@@ -115,53 +172,60 @@ class TypeBuilder {
     return *this;
   }
 
-  // A field given by member pointer.
+  // A field given by member pointer: the field type's codec, reached through the pointer's bytes.
   template <class V>
-  TypeBuilder& Field(std::string name, V T::*member) {
-    return Field(std::move(name), [member](T& c) -> V& { return c.*member; });
+  TypeBuilder& Field(std::string_view name, V T::*member) {
+    t_.PutField(name, FieldCalls{&Codec<V>::TypeName, &LoadMember<V>, &TextMember<V>, &ParseMember<V>,
+                                 BoundCall<void()>::Pack(member)});
+    return *this;
   }
-  // A field reached through an accessor (for classes composed of shared pieces).
+  // A field reached through an accessor (for classes composed of shared pieces). An accessor that
+  // captures nothing is rebuilt where it is called, so it needs no std::function either.
   template <class F>
-  TypeBuilder& Field(std::string name, F access) {
+  TypeBuilder& Field(std::string_view name, F access) {
     using V = std::remove_reference_t<decltype(access(std::declval<T&>()))>;
-    FieldInfo f;
-    f.name = std::move(name);
-    f.typeName = Codec<V>::TypeName();
-    f.load = [access](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-      Codec<V>::Load(access(static_cast<T&>(c)), j, ctx);
-    };
-    f.text = [access](Component& c) { return Codec<V>::Text(access(static_cast<T&>(c))); };
-    f.parse = [access](Component& c, std::string_view s) { Codec<V>::Parse(access(static_cast<T&>(c)), s); };
-    t_.PutField(std::move(f));
+    if constexpr (std::is_empty_v<F> && std::is_default_constructible_v<F>) {
+      t_.PutField(name, FieldCalls{&Codec<V>::TypeName, &LoadVia<F, V>, &TextVia<F, V>, &ParseVia<F, V>, {}});
+    } else {
+      FieldInfo f;
+      f.name = name;
+      f.typeName = Codec<V>::TypeName();
+      f.load = [access](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+        Codec<V>::Load(access(static_cast<T&>(c)), j, ctx);
+      };
+      f.text = [access](Component& c) { return Codec<V>::Text(access(static_cast<T&>(c))); };
+      f.parse = [access](Component& c, std::string_view s) { Codec<V>::Parse(access(static_cast<T&>(c)), s); };
+      t_.PutField(std::move(f));
+    }
     return *this;
   }
   // A read-only value (shown by the runner and the debug overlay, not settable).
   template <class F>
-  TypeBuilder& Property(std::string name, F get) {
+  TypeBuilder& Property(std::string_view name, F get) {
     using V = std::decay_t<decltype(get(std::declval<T&>()))>;
-    FieldInfo f;
-    f.name = std::move(name);
-    f.typeName = Codec<V>::TypeName();
-    f.load = [n = f.name](Component&, const nlohmann::json&, LoadContext&) {
-      throw ContentError("'" + n + "' is read-only");
-    };
-    f.text = [get](Component& c) { return Codec<V>::Text(get(static_cast<T&>(c))); };
-    f.parse = [n = f.name](Component&, std::string_view) { throw ValueError("'" + n + "' is read-only"); };
-    t_.PutField(std::move(f));
+    if constexpr (std::is_empty_v<F> && std::is_default_constructible_v<F>) {
+      t_.PutField(name, FieldCalls{&Codec<V>::TypeName, nullptr, &TextVia<F, V>, nullptr, {}});
+    } else {
+      FieldInfo f;
+      f.name = name;
+      f.typeName = Codec<V>::TypeName();
+      f.load = [n = f.name](Component&, const nlohmann::json&, LoadContext&) {
+        throw ContentError("'" + n + "' is read-only");
+      };
+      f.text = [get](Component& c) { return Codec<V>::Text(get(static_cast<T&>(c))); };
+      f.parse = [n = f.name](Component&, std::string_view) { throw ValueError("'" + n + "' is read-only"); };
+      t_.PutField(std::move(f));
+    }
     return *this;
   }
 
-  TypeBuilder& Handler(std::string name, void (T::*method)()) {
-    t_.PutHandler(HandlerInfo{std::move(name), ArgKind::None,
-                                      [method](Component& c, const HandlerArg&) { (static_cast<T&>(c).*method)(); }});
+  TypeBuilder& Handler(std::string_view name, void (T::*method)()) {
+    t_.PutHandler(name, ArgKind::None, &CallMethod, BoundCall<void()>::Pack(method));
     return *this;
   }
   template <class A>
-  TypeBuilder& Handler(std::string name, void (T::*method)(A)) {
-    using V = std::decay_t<A>;
-    t_.PutHandler(HandlerInfo{std::move(name), ArgKindOf<V>(), [method](Component& c, const HandlerArg& a) {
-                                        (static_cast<T&>(c).*method)(ArgAs<V>(a));
-                                      }});
+  TypeBuilder& Handler(std::string_view name, void (T::*method)(A)) {
+    t_.PutHandler(name, ArgKindOf<std::decay_t<A>>(), &CallMethodWith<A>, BoundCall<void()>::Pack(method));
     return *this;
   }
   // A handler given as a function of the component (for composed classes).
@@ -191,6 +255,47 @@ class TypeBuilder {
   const TypeInfo& info() const { return t_; }
 
  private:
+  using Bytes = CallBytes;
+  using Packer = BoundCall<void()>;  // Pack and Unpack
+
+  // The calls a field or handler registered by pointer goes through: one set per type of field
+  // (or argument) of T, shared by all of T's members of that type.
+  template <class V>
+  static V& Member(const Bytes& b, Component& c) {
+    return static_cast<T&>(c).*Packer::Unpack<V T::*>(b);
+  }
+  template <class V>
+  static void LoadMember(const Bytes& b, Component& c, const nlohmann::json& j, LoadContext& ctx) {
+    Codec<V>::Load(Member<V>(b, c), j, ctx);
+  }
+  template <class V>
+  static std::string TextMember(const Bytes& b, Component& c) {
+    return Codec<V>::Text(Member<V>(b, c));
+  }
+  template <class V>
+  static void ParseMember(const Bytes& b, Component& c, std::string_view s) {
+    Codec<V>::Parse(Member<V>(b, c), s);
+  }
+  template <class F, class V>
+  static void LoadVia(const Bytes&, Component& c, const nlohmann::json& j, LoadContext& ctx) {
+    Codec<V>::Load(F{}(static_cast<T&>(c)), j, ctx);
+  }
+  template <class F, class V>
+  static std::string TextVia(const Bytes&, Component& c) {
+    return Codec<V>::Text(F{}(static_cast<T&>(c)));
+  }
+  template <class F, class V>
+  static void ParseVia(const Bytes&, Component& c, std::string_view s) {
+    Codec<V>::Parse(F{}(static_cast<T&>(c)), s);
+  }
+  static void CallMethod(const Bytes& b, Component& c, const HandlerArg&) {
+    (static_cast<T&>(c).*Packer::Unpack<void (T::*)()>(b))();
+  }
+  template <class A>
+  static void CallMethodWith(const Bytes& b, Component& c, const HandlerArg& a) {
+    (static_cast<T&>(c).*Packer::Unpack<void (T::*)(A)>(b))(ArgAs<std::decay_t<A>>(a));
+  }
+
   template <class V>
   static ArgKind ArgKindOf() {
     if constexpr (std::is_same_v<V, bool>) return ArgKind::Bool;

@@ -25,7 +25,9 @@ Runtime::Runtime(RuntimeConfig config, std::shared_ptr<const Content> content)
 
 Runtime::~Runtime() {
   // Nothing runs any more: objects go without callbacks, as at process exit.
+  subsystemCache_.clear();
   subsystems_.clear();
+  subsystemCache_.clear();  // whatever was looked up while they went
   components_.clear();
   roots_.clear();
   objects_.clear();
@@ -76,6 +78,7 @@ void Runtime::Step(double dt) {
   clock_.time += dt;
   clock_.realtime += dt;
   clock_.inFrame = false;
+  LogSink::Get().Flush();  // the frame's lines reach the file together
 }
 
 void Runtime::RunStarts() {
@@ -348,11 +351,13 @@ void Runtime::ForEachObject(const std::function<void(GameObject&)>& f) const {
 void Runtime::SendApplicationPause(bool paused) {
   for (auto* c : FindObjectsOfType<Component>())
     if (c->isActiveAndEnabled()) Guarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+  LogSink::Get().Flush();  // a paused app may be killed without another frame
 }
 
 void Runtime::SendApplicationQuit() {
   for (auto* c : FindObjectsOfType<Component>())
     if (c->isActiveAndEnabled()) Guarded("OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+  LogSink::Get().Flush();
 }
 
 // ---- scenes -----------------------------------------------------------------------------------------

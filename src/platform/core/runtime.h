@@ -107,13 +107,21 @@ class Runtime {
   S& AddSubsystem(std::unique_ptr<S> s) {
     S& ref = *s;
     subsystems_.push_back(std::move(s));
+    subsystemCache_.clear();  // a type looked up before may be this one now
     return ref;
   }
+  // The first subsystem that is an S, or nullptr. The answer is kept per type until the next
+  // AddSubsystem, so that a lookup in play (Input::Current, tens a frame) is an index, not a search.
   template <class S>
   [[nodiscard]] S* GetSubsystem() const {
+    static const std::size_t slot = NextSubsystemSlot();
+    if (slot < subsystemCache_.size() && subsystemCache_[slot].known) return static_cast<S*>(subsystemCache_[slot].found);
+    S* found = nullptr;
     for (auto& s : subsystems_)
-      if (auto* p = dynamic_cast<S*>(s.get())) return p;
-    return nullptr;
+      if ((found = dynamic_cast<S*>(s.get()))) break;
+    if (slot >= subsystemCache_.size()) subsystemCache_.resize(slot + 1);
+    subsystemCache_[slot] = {found, true};
+    return found;
   }
   [[nodiscard]] const std::vector<std::unique_ptr<Subsystem>>& subsystems() const { return subsystems_; }
   // Sent to every active component, in scene order.
@@ -167,6 +175,15 @@ class Runtime {
   std::vector<Handle> startQueue_;
   std::vector<Handle> destroyQueue_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  struct CachedSubsystem {
+    void* found = nullptr;  // the S* itself
+    bool known = false;
+  };
+  static std::size_t NextSubsystemSlot() {
+    static std::size_t next = 0;
+    return next++;
+  }
+  mutable std::vector<CachedSubsystem> subsystemCache_;  // by a type's slot
 
   std::string sceneName_;
   std::string pendingScene_;

@@ -96,6 +96,8 @@ void Scheduler::Free(std::uint32_t index) {
   s.active = false;
   s.stopRequested = false;
   ++s.generation;
+  // Room for every slot at once, so that a routine ending mid-game allocates nothing.
+  if (freeRoutines_.capacity() < routines_.size()) freeRoutines_.reserve(routines_.capacity());
   freeRoutines_.push_back(index);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/core/slots.h"
+#include "platform/physics/bullet_pool.h"
 
 namespace vh::detail {
 namespace {
@@ -176,6 +177,7 @@ struct World3D::SpherePolicy final : btDbvt::ICollide {
 // ---- construction -----------------------------------------------------------------------------------
 
 World3D::World3D() {
+  UseBulletPool();
   btDefaultCollisionConstructionInfo info;
   // A level has tens of colliders; Bullet's default pools (4096 each) are sized for games with
   // thousands. Beyond the pool Bullet falls back to the heap.
@@ -252,6 +254,8 @@ void World3D::Release(std::uint32_t index) {
   if (--w.refs > 0) return;
   watchedByHandle_.erase(HandleKey(w.handle));
   w = Watched{};
+  // Room for every slot at once: a collider leaving mid-game allocates nothing.
+  if (freeWatched_.capacity() < watched_.size()) freeWatched_.reserve(watched_.capacity());
   freeWatched_.push_back(index);
   orderDirty_ = true;
 }
@@ -312,6 +316,7 @@ void World3D::Remove(Collider& c) {
   c.serial_ = 0;
   c.slot_ = 0;
   colliders_[index].reset();
+  if (freeColliders_.capacity() < colliders_.size()) freeColliders_.reserve(colliders_.capacity());
   freeColliders_.push_back(index);
   --colliderCount_;
   if (body) RebuildBody(*body);
@@ -615,6 +620,7 @@ void World3D::Remove(Rigidbody& rb) {
   rb.movePosition_.reset();
   rb.moveRotation_.reset();
   bodies_[index].reset();
+  if (freeBodies_.capacity() < bodies_.size()) freeBodies_.reserve(bodies_.capacity());
   freeBodies_.push_back(index);
   --bodyCount_;
 }

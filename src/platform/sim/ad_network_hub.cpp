@@ -69,7 +69,7 @@ void Details(const nlohmann::json& j, const std::string& file, const std::string
   }
 }
 
-AdNetworkSimConfig Network(const nlohmann::json& j, const std::string& file, const std::string& place, bool admob) {
+AdNetworkSimConfig Network(const nlohmann::json& j, const std::string& file, const std::string& place) {
   AdNetworkSimConfig n;
   if (!j.is_object()) Bad(file, place, "expected an object");
   for (auto& [k, v] : j.items()) {
@@ -93,9 +93,26 @@ AdNetworkSimConfig Network(const nlohmann::json& j, const std::string& file, con
       } else {
         Bad(file, at, "expected seconds, or an object of seconds per format");
       }
-    } else if (k == "adapters" && admob) {
+    } else if (k == "sdkVersion" || k == "deviceAdvertisingId") {
+      if (!v.is_string()) Bad(file, at, "expected a text");
+      (k == "sdkVersion" ? n.sdkVersion : n.deviceAdvertisingId) = v.get<std::string>();
+    } else if (k == "adapters") {
       if (!v.is_object()) Bad(file, at, "expected an object of adapter class name to ready (true/false)");
-      for (auto& [name, ready] : v.items()) n.adapters.emplace_back(name, Bool(ready, file, at + "/" + name));
+      for (auto& [name, a] : v.items()) {
+        // true/false, or { "ready": true, "version": "12.6.1.0" }
+        std::string where = at + "/" + name;
+        if (a.is_object()) {
+          bool ready = true;
+          for (auto& [f, fv] : a.items()) {
+            if (f == "ready") ready = Bool(fv, file, where + "/ready");
+            else if (f == "version" && fv.is_string()) n.adapterVersions[name] = fv.get<std::string>();
+            else Bad(file, where + "/" + f, "expected ready (true/false) or version (a text)");
+          }
+          n.adapters.emplace_back(name, ready);
+        } else {
+          n.adapters.emplace_back(name, Bool(a, file, where));
+        }
+      }
     } else {
       Bad(file, at, "unknown key");
     }
@@ -125,8 +142,8 @@ AdSimConfig AdSimConfig::FromJson(const nlohmann::json& j, const std::string& fi
     } else if (k == "networks") {
       if (!v.is_object()) Bad(file, at, "expected an object with \"Admob\" and \"AppLovinMax\"");
       for (auto& [name, n] : v.items()) {
-        if (name == "Admob") c.admob = Network(n, file, at + "/" + name, true);
-        else if (name == "AppLovinMax") c.max = Network(n, file, at + "/" + name, false);
+        if (name == "Admob") c.admob = Network(n, file, at + "/" + name);
+        else if (name == "AppLovinMax") c.max = Network(n, file, at + "/" + name);
         else Bad(file, at + "/" + name, "expected \"Admob\" or \"AppLovinMax\"");
       }
     } else {
@@ -186,6 +203,17 @@ bool AdNetworkHub::CoversPoint(glm::vec2 p, glm::vec2 canvas) const {
     if (p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y) return true;
   }
   return false;
+}
+
+std::vector<AdNetworkStatus::Adapter> AdNetworkHub::AdapterReport(const AdNetworkSimConfig& net, std::string_view ready,
+                                                                 std::string_view notReady, bool orSdk) {
+  std::vector<AdNetworkStatus::Adapter> out;
+  for (const auto& [name, on] : net.adapters) {
+    auto v = net.adapterVersions.find(name);
+    out.push_back({name, std::string(on ? ready : notReady), v == net.adapterVersions.end() ? "" : v->second});
+  }
+  if (orSdk && out.empty()) out.push_back({"com.google.android.gms.ads.MobileAds", std::string(ready), net.sdkVersion});
+  return out;
 }
 
 double AdNetworkHub::now() const { return runtime_.clock().realtime; }
@@ -267,30 +295,30 @@ void AdNetworkHub::NoteLoadAnswer(const std::string& adUnitId, const std::string
 
 void AdNetworkHub::NoteLoadRequest(const std::string& adUnitId, std::string_view network, std::string_view format) {
   NoteLoadRequest(adUnitId);
-  log_.Begin(network, format, adUnitId, "load", now());
+  log_.Begin(network, format, adUnitId, "load", now(), runtime_.clock().time);
 }
 
 void AdNetworkHub::NoteLoadAnswer(const std::string& adUnitId, const AdOutcome& outcome, std::string_view code,
-                                  std::string_view message) {
+                                  std::string_view message, std::string_view filledBy) {
   NoteLoadAnswer(adUnitId, outcome.ToString());
-  log_.Answer(adUnitId, "load", ToString(outcome.kind), code, message, now());
+  log_.Answer(adUnitId, "load", ToString(outcome.kind), code, message, now(), filledBy);
   // A caller's load joined to the network's own reload is answered by it too.
-  log_.Answer(adUnitId, "reload", ToString(outcome.kind), code, message, now());
+  log_.Answer(adUnitId, "reload", ToString(outcome.kind), code, message, now(), filledBy);
 }
 
 void AdNetworkHub::NoteNetworkReload(const std::string& adUnitId, std::string_view network, std::string_view format) {
   Record(records_[adUnitId], fmt::format("t={:.2f} reload by the network", now()));
-  log_.Begin(network, format, adUnitId, "reload", now());
+  log_.Begin(network, format, adUnitId, "reload", now(), runtime_.clock().time);
 }
 
 void AdNetworkHub::NoteNetworkReloadAnswer(const std::string& adUnitId, const AdOutcome& outcome, std::string_view code,
-                                           std::string_view message) {
+                                           std::string_view message, std::string_view filledBy) {
   Record(records_[adUnitId], fmt::format("t={:.2f} reload {}", now(), outcome.ToString()));
-  log_.Answer(adUnitId, "reload", ToString(outcome.kind), code, message, now());
+  log_.Answer(adUnitId, "reload", ToString(outcome.kind), code, message, now(), filledBy);
 }
 
 void AdNetworkHub::NoteShowAttempt(const std::string& adUnitId, std::string_view network, std::string_view format) {
-  log_.Begin(network, format, adUnitId, "show", now());
+  log_.Begin(network, format, adUnitId, "show", now(), runtime_.clock().time);
 }
 
 void AdNetworkHub::NoteShowAnswer(const std::string& adUnitId, bool shown, std::string_view code, std::string_view message) {

@@ -36,6 +36,9 @@ struct AdNetworkSimConfig {
   bool initSucceeds = true;  // MAX: whether initialisation reports success (a missing SDK key fails too)
   // AdMob: the adapter status map initialisation reports (adapter class name, ready).
   std::vector<std::pair<std::string, bool>> adapters;
+  std::map<std::string, std::string, std::less<>> adapterVersions;  // adapter class name → version
+  std::string sdkVersion;  // as the network's inspector shows it
+  std::string deviceAdvertisingId;  // MAX: the simulated device's advertising id ("" unknown)
   double expiryAppOpen = 4 * 3600.0;       // s a loaded app-open ad stays showable
   double expiryInterstitial = 3600.0;      // s a loaded interstitial stays showable
   double expiryRewarded = 3600.0;          // s a loaded rewarded ad stays showable
@@ -134,17 +137,25 @@ class AdNetworkHub final : public Subsystem {
   // network's error code and message ("" for a fill).
   void NoteLoadRequest(const std::string& adUnitId, std::string_view network, std::string_view format);
   void NoteLoadAnswer(const std::string& adUnitId, const AdOutcome& outcome, std::string_view code,
-                      std::string_view message);
+                      std::string_view message, std::string_view filledBy = "");
+  // filledBy: the network that filled (a fill only).
   // The network reloads an id on its own (an expired ad, a failed reload retried), and its answer.
   void NoteNetworkReload(const std::string& adUnitId, std::string_view network, std::string_view format);
   void NoteNetworkReloadAnswer(const std::string& adUnitId, const AdOutcome& outcome, std::string_view code,
-                               std::string_view message);
+                               std::string_view message, std::string_view filledBy = "");
   // A show of adUnitId and its outcome: shown, or failed with the network's code and message.
   void NoteShowAttempt(const std::string& adUnitId, std::string_view network, std::string_view format);
   void NoteShowAnswer(const std::string& adUnitId, bool shown, std::string_view code, std::string_view message);
-  // The network holds a loaded ad for adUnitId until expiresAt (s of game time), or no longer.
-  void NoteHeld(const std::string& adUnitId, double expiresAt) { log_.Held(adUnitId, now(), expiresAt); }
+  // The network holds a loaded ad for adUnitId until expiresAt (s of real time); the token releases
+  // that ad (a destroyed one), the id alone every ad of the id.
+  std::uint64_t NoteHeld(const std::string& adUnitId, double expiresAt) { return log_.Held(adUnitId, now(), expiresAt); }
+  void NoteReleased(const std::string& adUnitId, std::uint64_t token) { log_.Released(adUnitId, token); }
   void NoteReleased(const std::string& adUnitId) { log_.Released(adUnitId); }
+  // The adapters a network's initialisation reports, with their versions; an AdMob start that
+  // succeeds with none configured reports the SDK itself (orSdk).
+  [[nodiscard]] static std::vector<AdNetworkStatus::Adapter> AdapterReport(const AdNetworkSimConfig& net,
+                                                                          std::string_view ready,
+                                                                          std::string_view notReady, bool orSdk);
   [[nodiscard]] AdRequestLog& requestLog() { return log_; }
   [[nodiscard]] const AdRequestLog& requestLog() const { return log_; }
   // Requests of adUnitId sent and not answered yet, and not yet given up on: a caller stops waiting

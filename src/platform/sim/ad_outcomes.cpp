@@ -45,15 +45,28 @@ std::string_view ToString(AdOutcomeKind kind) {
   return "?";
 }
 
+AdDetails MergeDetails(AdDetails base, const AdDetails& over) {
+  for (const auto& [k, v] : over) base[k] = v;
+  return base;
+}
+
+std::string DetailOf(const AdDetails& d, std::string_view key, std::string_view fallback) {
+  auto it = d.find(key);
+  return it == d.end() ? std::string(fallback) : it->second;
+}
+
+double NumberDetailOf(const AdDetails& d, std::string_view key, double fallback) {
+  auto it = d.find(key);
+  double v = 0;
+  return it != d.end() && ParseDouble(it->second, v) ? v : fallback;
+}
+
 std::string AdOutcome::Detail(std::string_view key, std::string_view fallback) const {
-  auto it = details.find(key);
-  return it == details.end() ? std::string(fallback) : it->second;
+  return DetailOf(details, key, fallback);
 }
 
 double AdOutcome::NumberDetail(std::string_view key, double fallback) const {
-  auto it = details.find(key);
-  double v = 0;
-  return it != details.end() && ParseDouble(it->second, v) ? v : fallback;
+  return NumberDetailOf(details, key, fallback);
 }
 
 std::string AdOutcome::ToString() const {

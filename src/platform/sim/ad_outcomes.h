@@ -29,6 +29,14 @@ enum class AdOutcomeKind : std::uint8_t {
   DisplayFail,  // show: the ad fails to open
 };
 
+// An outcome's details, key → value (below).
+using AdDetails = std::map<std::string, std::string, std::less<>>;
+// `over`'s details on top of `base`'s (an ad's defaults under what a load or show says).
+[[nodiscard]] AdDetails MergeDetails(AdDetails base, const AdDetails& over);
+[[nodiscard]] std::string DetailOf(const AdDetails& d, std::string_view key, std::string_view fallback = {});
+// The detail as a number, or fallback when absent or not a number.
+[[nodiscard]] double NumberDetailOf(const AdDetails& d, std::string_view key, double fallback);
+
 [[nodiscard]] bool IsLoadOutcome(AdOutcomeKind kind);
 [[nodiscard]] std::string_view ToString(AdOutcomeKind kind);
 
@@ -37,7 +45,7 @@ struct AdOutcome {
   double seconds = -1.0;  // s: latency of a load's answer, or time on screen of a show; < 0: default
   // Impression and error details: network=, revenue=, micros=, currency=, precision=, placement=,
   // format=, sourceid=, adapter=, message=, rewardtype=, amount=.
-  std::map<std::string, std::string, std::less<>> details;
+  AdDetails details;
 
   [[nodiscard]] std::string Detail(std::string_view key, std::string_view fallback = {}) const;
   // The detail as a number, or fallback when absent or not a number.

@@ -11,37 +11,36 @@ AdIdCounts& CountsOf(std::map<std::string, AdIdCounts, std::less<>>& ids, std::s
 
 double Rate(int part, int whole) { return whole > 0 ? static_cast<double>(part) / whole : 0.0; }
 
+bool IsLoad(const AdRequestRecord& r) { return r.kind != "show"; }
+
 }  // namespace
 
 std::uint64_t AdRequestLog::Begin(std::string_view network, std::string_view format, std::string_view adUnitId,
-                                  std::string_view kind, double now) {
-  AdRequestRecord r;
-  r.serial = nextSerial_++;
-  r.network = network;
-  r.format = format;
-  r.adUnitId = adUnitId;
-  r.kind = kind;
-  r.start = now;
-  requests_.push_back(std::move(r));
+                                  std::string_view kind, double now, double gameNow) {
+  Sweep(now);
+  auto r = std::make_shared<AdRequestRecord>();
+  r->serial = nextSerial_++;
+  r->network = network;
+  r->format = format;
+  r->adUnitId = adUnitId;
+  r->kind = kind;
+  r->start = now;
+  r->gameStart = gameNow;
+  requests_.push_back(r);
   if (requests_.size() > kMaxRequests) requests_.pop_front();
-  CountsOf(ids_, adUnitId);
-  return requests_.back().serial;
+  AdIdCounts& c = CountsOf(ids_, adUnitId);
+  c.recent.push_back(r);
+  if (c.recent.size() > kRequestsPerId) c.recent.pop_front();
+  return r->serial;
 }
 
-void AdRequestLog::Answer(std::string_view adUnitId, std::string_view kind, std::string_view outcome,
-                          std::string_view code, std::string_view message, double now) {
-  AdIdCounts& c = CountsOf(ids_, adUnitId);
-  bool isShow = kind == "show";
-  bool answered = false;
-  for (AdRequestRecord& r : requests_) {
-    if (r.end || r.adUnitId != adUnitId || r.kind != kind) continue;
-    r.end = now;
-    r.outcome = outcome;
-    r.code = code;
-    r.message = message;
-    answered = true;
-  }
-  if (!answered) return;  // nothing of that kind was asked (or it fell out of the log)
+void AdRequestLog::Close(AdIdCounts& c, AdRequestRecord& r, std::string_view outcome, std::string_view code,
+                         std::string_view message, double end) {
+  r.end = end;
+  r.outcome = outcome;
+  r.code = code;
+  r.message = message;
+  bool isShow = !IsLoad(r);
   bool ok = isShow ? outcome == "shown" : outcome == "fill";
   if (isShow) {
     ++c.showAttempts;
@@ -50,20 +49,37 @@ void AdRequestLog::Answer(std::string_view adUnitId, std::string_view kind, std:
     ++c.loads;
     c.fills += ok;
   }
-  if (!ok) c.lastError = code.empty() ? std::string(message) : std::string(code) + " " + std::string(message);
+  if (!ok) c.lastError = code.empty() ? std::string(message.empty() ? outcome : message)
+                                      : std::string(code) + " " + std::string(message);
 }
 
-void AdRequestLog::Held(std::string_view adUnitId, double now, double expiresAt) {
-  AdIdCounts& c = CountsOf(ids_, adUnitId);
-  c.heldSince = now;
-  c.expiresAt = expiresAt;
+void AdRequestLog::Sweep(double now) {
+  for (auto& [id, c] : ids_)
+    for (auto& r : c.recent)
+      if (!r->end && r->kind == "load" && now - r->start >= kGiveUpSeconds)
+        Close(c, *r, "no answer", "", "", r->start + kGiveUpSeconds);
 }
 
-void AdRequestLog::Released(std::string_view adUnitId) {
+void AdRequestLog::Answer(std::string_view adUnitId, std::string_view kind, std::string_view outcome,
+                          std::string_view code, std::string_view message, double now, std::string_view filledBy) {
+  Sweep(now);  // an answer after the caller gave up answers nothing
   AdIdCounts& c = CountsOf(ids_, adUnitId);
-  c.heldSince.reset();
-  c.expiresAt.reset();
+  for (auto& r : c.recent) {
+    if (r->end || r->kind != kind) continue;
+    Close(c, *r, outcome, code, message, now);
+    r->filledBy = outcome == "fill" ? std::string(filledBy) : std::string();
+  }
 }
+
+std::uint64_t AdRequestLog::Held(std::string_view adUnitId, double now, double expiresAt) {
+  std::uint64_t token = nextHeld_++;
+  CountsOf(ids_, adUnitId).held[token] = HeldAd{now, expiresAt};
+  return token;
+}
+
+void AdRequestLog::Released(std::string_view adUnitId, std::uint64_t token) { CountsOf(ids_, adUnitId).held.erase(token); }
+
+void AdRequestLog::Released(std::string_view adUnitId) { CountsOf(ids_, adUnitId).held.clear(); }
 
 void AdRequestLog::InitStarted(std::string_view network, double now) {
   auto& n = networks_[std::string(network)];
@@ -71,16 +87,18 @@ void AdRequestLog::InitStarted(std::string_view network, double now) {
   n.initStarted = now;
 }
 
-void AdRequestLog::InitEnded(std::string_view network, bool ok, std::vector<std::pair<std::string, std::string>> adapters,
-                             double now) {
+void AdRequestLog::InitEnded(std::string_view network, bool ok, std::vector<AdNetworkStatus::Adapter> adapters,
+                             std::string sdkVersion, double now) {
   auto& n = networks_[std::string(network)];
   n.state = ok ? "ready" : "failed";
   n.initEnded = now;
   n.adapters = std::move(adapters);
+  n.sdkVersion = std::move(sdkVersion);
 }
 
 nlohmann::json AdRequestLog::ToJson(const AdRequestRecord& r, double now) {
   nlohmann::json j = {{"kind", r.kind}, {"format", r.format}, {"start", r.start}};
+  if (r.gameStart != r.start) j["game_start"] = r.gameStart;  // the clocks part while in the background
   if (r.end) {
     j["end"] = *r.end;
     j["latency"] = *r.end - r.start;
@@ -92,13 +110,16 @@ nlohmann::json AdRequestLog::ToJson(const AdRequestRecord& r, double now) {
   }
   if (!r.code.empty()) j["code"] = r.code;
   if (!r.message.empty()) j["message"] = r.message;
+  if (!r.filledBy.empty()) j["filled_by"] = r.filledBy;
   return j;
 }
 
 nlohmann::json AdRequestLog::IdJson(std::string_view adUnitId, double now) const {
   nlohmann::json j;
   auto it = ids_.find(adUnitId);
-  AdIdCounts c = it == ids_.end() ? AdIdCounts{} : it->second;
+  static const AdIdCounts kNone;
+  const AdIdCounts& c = it == ids_.end() ? kNone : it->second;
+  j["requested"] = !c.recent.empty() || c.loads > 0;
   j["loads"] = c.loads;
   j["fills"] = c.fills;
   j["fill_rate"] = Rate(c.fills, c.loads);
@@ -106,17 +127,16 @@ nlohmann::json AdRequestLog::IdJson(std::string_view adUnitId, double now) const
   j["shows"] = c.shows;
   j["show_rate"] = Rate(c.shows, c.showAttempts);
   j["last_error"] = c.lastError;
-  if (c.heldSince) {
-    j["held"] = {{"age", now - *c.heldSince}, {"expires_at", *c.expiresAt}, {"expires_in", *c.expiresAt - now}};
-  } else {
-    j["held"] = nullptr;
-  }
+  // The most recent ad held (the one a show would use), and how many are held.
+  const HeldAd* last = c.held.empty() ? nullptr : &c.held.rbegin()->second;
+  if (last) j["held"] = {{"age", now - last->since}, {"expires_at", last->expiresAt}, {"expires_in", last->expiresAt - now}};
+  else j["held"] = nullptr;
+  j["held_ads"] = c.held.size();
   nlohmann::json requests = nlohmann::json::array();
   bool inFlight = false;
-  for (const AdRequestRecord& r : requests_) {
-    if (r.adUnitId != adUnitId) continue;
-    requests.push_back(ToJson(r, now));
-    inFlight = inFlight || (!r.end && r.kind != "show");
+  for (const auto& r : c.recent) {
+    requests.push_back(ToJson(*r, now));
+    inFlight = inFlight || (!r->end && IsLoad(*r));
   }
   j["load_in_flight"] = inFlight;
   j["requests"] = std::move(requests);
@@ -129,8 +149,9 @@ nlohmann::json AdRequestLog::NetworkJson(std::string_view network, double now) c
   nlohmann::json j = {{"state", n.state}};
   if (n.initStarted && n.initEnded) j["init_seconds"] = *n.initEnded - *n.initStarted;
   else if (n.initStarted) j["initialising_for"] = now - *n.initStarted;
+  j["sdk_version"] = n.sdkVersion;
   nlohmann::json adapters = nlohmann::json::array();
-  for (const auto& [name, status] : n.adapters) adapters.push_back({{"adapter", name}, {"status", status}});
+  for (const auto& a : n.adapters) adapters.push_back({{"adapter", a.name}, {"status", a.status}, {"version", a.version}});
   j["adapters"] = std::move(adapters);
   return j;
 }

@@ -12,7 +12,7 @@
 namespace vh::sim {
 
 using namespace sdk::admob;
-using Details = std::map<std::string, std::string, std::less<>>;
+using Details = AdDetails;
 
 namespace {
 
@@ -42,27 +42,11 @@ const char* PositionName(AdPosition p) {
   return "";
 }
 
-Details Merge(Details base, const Details& over) {
-  for (const auto& [k, v] : over) base[k] = v;
-  return base;
-}
-
-std::string Get(const Details& d, std::string_view key, std::string_view fallback) {
-  auto it = d.find(key);
-  return it == d.end() ? std::string(fallback) : it->second;
-}
-
-double Number(const Details& d, std::string_view key, double fallback) {
-  AdOutcome o;
-  o.details = d;
-  return o.NumberDetail(key, fallback);
-}
-
 AdValue ValueOf(const Details& d) {
   AdValue v;
-  v.value = static_cast<std::int64_t>(std::llround(Number(d, "micros", 0)));
-  v.currencyCode = Get(d, "currency", "USD");
-  std::string p = Get(d, "precision", "precise");
+  v.value = static_cast<std::int64_t>(std::llround(NumberDetailOf(d, "micros", 0)));
+  v.currencyCode = DetailOf(d, "currency", "USD");
+  std::string p = DetailOf(d, "precision", "precise");
   v.precision = p == "unknown"     ? AdValue::PrecisionType::Unknown
                 : p == "estimated" ? AdValue::PrecisionType::Estimated
                 : p == "publisher" ? AdValue::PrecisionType::PublisherProvided
@@ -73,12 +57,12 @@ AdValue ValueOf(const Details& d) {
 ResponseInfo ResponseOf(const Details& d, std::uint64_t serial, double latency) {
   ResponseInfo r;
   r.responseId = fmt::format("sim-admob-response-{}", serial);
-  std::string adapter = Get(d, "adapter", "com.google.ads.mediation.admob.AdMobAdapter");
+  std::string adapter = DetailOf(d, "adapter", "com.google.ads.mediation.admob.AdMobAdapter");
   if (adapter != "none") {
     AdapterResponseInfo a;
     a.adapterClassName = adapter;
-    a.adSourceName = Get(d, "network", "AdMob Network");
-    a.adSourceId = Get(d, "sourceid", "sim-ad-source");
+    a.adSourceName = DetailOf(d, "network", "AdMob Network");
+    a.adSourceId = DetailOf(d, "sourceid", "sim-ad-source");
     a.adSourceInstanceName = a.adSourceName + " (default)";
     a.adSourceInstanceId = a.adSourceId + "-0";
     a.latencyMillis = static_cast<std::int64_t>(latency * 1000.0);
@@ -94,6 +78,7 @@ struct AdState {
   double expiresAt = 0.0;  // s of game time
   bool shown = false;
   bool destroyed = false;
+  std::uint64_t heldToken = 0;  // the request log's record of the held ad
   ResponseInfo response;
   Details details;
 };
@@ -197,12 +182,12 @@ struct AdMobSim::Core : std::enable_shared_from_this<AdMobSim::Core> {
           st->format = format;
           st->adUnitId = adUnitId;
           st->expiresAt = hub.now() + Expiry(format);
-          st->details = Merge(net().impression, o.details);
+          st->details = MergeDetails(net().impression, o.details);
           st->response = ResponseOf(st->details, ++serial, latency);
           ad->core = weak_from_this();
           ad->st = st;
-          hub.NoteLoadAnswer(adUnitId, o, "", "");
-          hub.NoteHeld(adUnitId, st->expiresAt);
+          hub.NoteLoadAnswer(adUnitId, o, "", "", DetailOf(st->details, "network", "AdMob Network"));
+          st->heldToken = hub.NoteHeld(adUnitId, st->expiresAt);
           done(ad, nullptr);
         },
         "AdMob load");
@@ -233,7 +218,7 @@ struct AdMobSim::Core : std::enable_shared_from_this<AdMobSim::Core> {
       return Fail(weak, st, AdError{0, kDomain, o.Detail("message", "The ad failed to show.")});
     hub.NoteShow(st->adUnitId, o.ToString());
     hub.NoteShowAnswer(st->adUnitId, true, "", "");
-    Details d = Merge(st->details, o.details);
+    Details d = MergeDetails(st->details, o.details);
     const AdSimConfig& cfg = hub.config();
     double seconds = o.seconds >= 0 ? o.seconds : o.kind == AdOutcomeKind::CloseEarly ? cfg.closeEarlySeconds : cfg.show.seconds;
     bool earns = st->format == Format::Rewarded && o.kind == AdOutcomeKind::Watch;
@@ -242,7 +227,7 @@ struct AdMobSim::Core : std::enable_shared_from_this<AdMobSim::Core> {
     session->ad = weak;
     session->st = st;
     session->onReward = std::move(onReward);
-    session->reward = Reward{Get(d, "rewardtype", "coins"), Number(d, "amount", 1)};
+    session->reward = Reward{DetailOf(d, "rewardtype", "coins"), NumberDetailOf(d, "amount", 1)};
     std::weak_ptr<Core> self = weak_from_this();
     AdNetworkHub::FullScreenShow show;
     show.network = "Admob";
@@ -326,7 +311,12 @@ class SimFullScreenAd : public Base, public std::enable_shared_from_this<SimFull
     auto c = core.lock();
     return c && !st->destroyed && !st->shown && c->hub.now() < st->expiresAt;
   }
-  void Destroy() override { st->destroyed = true; }
+  void Destroy() override {
+    if (st->destroyed) return;
+    st->destroyed = true;
+    // A destroyed ad is no longer held (a late answer the caller gave up on, say).
+    if (auto c = core.lock()) c->hub.NoteReleased(st->adUnitId, st->heldToken);
+  }
   [[nodiscard]] ResponseInfo GetResponseInfo() const override { return st->response; }
 
  protected:
@@ -388,7 +378,7 @@ class SimBannerView final : public BannerView, public std::enable_shared_from_th
                                : AdOutcome{AdOutcomeKind::Error, -1,
                                            {{"message", "Internal error: the Mobile Ads SDK is not initialized."}}};
     if (o.kind == AdOutcomeKind::Fill) {
-      c->hub.NoteLoadAnswer(adUnitId, o, "", "");
+      c->hub.NoteLoadAnswer(adUnitId, o, "", "", DetailOf(MergeDetails(c->net().impression, o.details), "network", "AdMob Network"));
     } else {
       AdError e = c->LoadError(o);
       c->hub.NoteLoadAnswer(adUnitId, o, c->Code(e), e.message);
@@ -397,7 +387,7 @@ class SimBannerView final : public BannerView, public std::enable_shared_from_th
     if (o.kind == AdOutcomeKind::Fill) {
       loaded = true;
       impressionDone = false;
-      details = Merge(c->net().impression, o.details);
+      details = MergeDetails(c->net().impression, o.details);
       response = ResponseOf(details, ++c->serial, latency);
       Sync();
       OnBannerAdLoaded.Invoke();
@@ -484,10 +474,8 @@ void AdMobSim::Initialize(std::function<void(const InitializationStatus*)> onCom
       [c = core_.get(), onComplete = std::move(onComplete), ok] {
         c->initDone = true;
         c->initOk = ok;
-        std::vector<std::pair<std::string, std::string>> adapters;
-        for (const auto& [name, ready] : c->net().adapters) adapters.emplace_back(name, ready ? "Ready" : "Timeout");
-        if (ok && adapters.empty()) adapters.emplace_back("com.google.android.gms.ads.MobileAds", "Ready");
-        c->hub.requestLog().InitEnded("Admob", ok, std::move(adapters), c->hub.now());
+        c->hub.requestLog().InitEnded("Admob", ok, c->hub.AdapterReport(c->net(), "Ready", "Timeout", ok), c->net().sdkVersion,
+                                      c->hub.now());
         if (!ok) {
           onComplete(nullptr);
           return;

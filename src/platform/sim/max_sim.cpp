@@ -1,5 +1,6 @@
 #include "platform/sim/max_sim.h"
 
+#include <algorithm>
 #include <map>
 
 #include <fmt/format.h>
@@ -11,7 +12,7 @@
 namespace vh::sim {
 
 using namespace sdk::max;
-using Details = std::map<std::string, std::string, std::less<>>;
+using Details = AdDetails;
 
 namespace {
 
@@ -45,22 +46,6 @@ const char* PositionName(int p) {
   return p >= 0 && p < 9 ? names[p] : "";
 }
 
-Details Merge(Details base, const Details& over) {
-  for (const auto& [k, v] : over) base[k] = v;
-  return base;
-}
-
-std::string Get(const Details& d, std::string_view key, std::string_view fallback) {
-  auto it = d.find(key);
-  return it == d.end() ? std::string(fallback) : it->second;
-}
-
-double Number(const Details& d, std::string_view key, double fallback) {
-  AdOutcome o;
-  o.details = d;
-  return o.NumberDetail(key, fallback);
-}
-
 ErrorInfo LoadError(const AdOutcome& o) {
   if (o.kind == AdOutcomeKind::NoFill) return ErrorInfo{204, o.Detail("message", "No Fill"), ""};
   return ErrorInfo{-1, o.Detail("message", "Unspecified Error"), ""};
@@ -91,6 +76,7 @@ struct ViewState {
   bool visible = false;
   bool destroyed = false;
   bool impressionDone = false;
+  double loadStartedAt = 0.0;  // s of real time
   std::uint64_t loadSerial = 0;
   std::uint64_t viewKey = 0;
   AdInfo info;
@@ -163,13 +149,25 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
   AdInfo MakeInfo(Kind k, const std::string& id, const Details& d) {
     AdInfo info;
     info.adUnitIdentifier = id;
-    info.adFormat = Get(d, "format", FormatCode(k));
-    info.networkName = Get(d, "network", "AppLovin");
-    info.networkPlacement = Get(d, "placement", "");
+    info.adFormat = DetailOf(d, "format", FormatCode(k));
+    info.networkName = DetailOf(d, "network", "AppLovin");
+    info.networkPlacement = DetailOf(d, "placement", "");
     info.creativeIdentifier = fmt::format("sim-creative-{}", ++serial);
-    info.revenue = Number(d, "revenue", -1.0);
-    info.revenuePrecision = Get(d, "precision", info.revenue < 0 ? "undefined" : "exact");
+    info.revenue = NumberDetailOf(d, "revenue", -1.0);
+    info.revenuePrecision = DetailOf(d, "precision", info.revenue < 0 ? "undefined" : "exact");
     return info;
+  }
+
+  // A load before a successful initialisation fails after the usual latency.
+  void AnswerUninitialised(const std::string& id, std::function<void(const ErrorInfo&)> raise, const char* what) {
+    Post(
+        hub.config().load.seconds,
+        [this, id, raise = std::move(raise)] {
+          hub.NoteLoadAnswer(id, "error (SDK not initialised)");
+          hub.requestLog().Answer(id, "load", "error", "-1", "SDK not initialized", hub.now());
+          raise(ErrorInfo{-1, "SDK not initialized", ""});
+        },
+        what);
   }
 
   // ---- full-screen formats ----------------------------------------------------------------------
@@ -177,14 +175,8 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
   void Load(Kind kind, const std::string& id) {
     hub.NoteLoadRequest(id, "AppLovinMax", KindName(kind));
     if (!Serving()) {
-      Post(
-          hub.config().load.seconds,
-          [this, kind, id] {
-            hub.NoteLoadAnswer(id, "error (SDK not initialised)");
-            hub.requestLog().Answer(id, "load", "error", "-1", "SDK not initialized", hub.now());
-            EventsOf(kind).OnAdLoadFailedEvent.Invoke(id, ErrorInfo{-1, "SDK not initialized", ""});
-          },
-          "MAX load");
+      AnswerUninitialised(id, [this, kind, id](const ErrorInfo& e) { EventsOf(kind).OnAdLoadFailedEvent.Invoke(id, e); },
+                          "MAX load");
       return;
     }
     std::string key = Key(kind, id);
@@ -233,13 +225,14 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
           st.callerWaiting = false;
           ErrorInfo error = o.kind == AdOutcomeKind::Fill ? ErrorInfo{} : LoadError(o);
           std::string code = o.kind == AdOutcomeKind::Fill ? "" : std::to_string(error.code);
-          if (caller) hub.NoteLoadAnswer(st.adUnitId, o, code, error.message);
-          else hub.NoteNetworkReloadAnswer(st.adUnitId, o, code, error.message);
+          std::string filledBy = o.kind == AdOutcomeKind::Fill ? DetailOf(MergeDetails(net().impression, o.details), "network", "AppLovin") : "";
+          if (caller) hub.NoteLoadAnswer(st.adUnitId, o, code, error.message, filledBy);
+          else hub.NoteNetworkReloadAnswer(st.adUnitId, o, code, error.message, filledBy);
           if (o.kind == AdOutcomeKind::Fill) {
             st.ready = true;
             st.expiresAt = hub.now() + Expiry(st.kind);
             hub.NoteHeld(st.adUnitId, st.expiresAt);
-            st.details = Merge(net().impression, o.details);
+            st.details = MergeDetails(net().impression, o.details);
             st.info = MakeInfo(st.kind, st.adUnitId, st.details);
             ScheduleExpiry(key, mySerial);
             AdInfo info = st.info;
@@ -306,7 +299,7 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
     hub.NoteShow(id, o.ToString());
     hub.NoteShowAnswer(id, true, "", "");
     s.showing = true;
-    Details d = Merge(s.details, o.details);
+    Details d = MergeDetails(s.details, o.details);
     if (!o.details.empty()) info = MakeInfo(kind, id, d);
     const AdSimConfig& cfg = hub.config();
     double seconds = o.seconds >= 0 ? o.seconds : o.kind == AdOutcomeKind::CloseEarly ? cfg.closeEarlySeconds : cfg.show.seconds;
@@ -315,7 +308,7 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
     auto session = std::make_shared<Session>();
     session->key = key;
     session->info = info;
-    session->reward = Reward{Get(d, "rewardtype", "coins"), static_cast<int>(Number(d, "amount", 1))};
+    session->reward = Reward{DetailOf(d, "rewardtype", "coins"), static_cast<int>(NumberDetailOf(d, "amount", 1))};
     std::weak_ptr<Core> self = weak_from_this();
     AdNetworkHub::FullScreenShow show;
     show.network = "AppLovinMax";
@@ -398,18 +391,14 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
       v.viewKey = hub.AddView(AdNetworkHub::AdView{"AppLovinMax", KindName(kind), id, PositionName(position), false, false});
     }
     if (!Serving()) {
-      Post(
-          hub.config().load.seconds,
-          [this, kind, id] {
-            hub.NoteLoadAnswer(id, "error (SDK not initialised)");
-            hub.requestLog().Answer(id, "load", "error", "-1", "SDK not initialized", hub.now());
-            ViewEventsOf(kind).OnAdLoadFailedEvent.Invoke(id, ErrorInfo{-1, "SDK not initialized", ""});
-          },
-          "MAX ad view load");
+      AnswerUninitialised(id, [this, kind, id](const ErrorInfo& e) { ViewEventsOf(kind).OnAdLoadFailedEvent.Invoke(id, e); },
+                          "MAX ad view load");
       return;
     }
-    if (v.loading) return;
+    // As for full-screen ads: a load left unanswered as long as a caller waits is given up.
+    if (v.loading && hub.now() - v.loadStartedAt < kJoinedLoadTimeout) return;
     v.loading = true;
+    v.loadStartedAt = hub.now();
     std::uint64_t mySerial = ++v.loadSerial;
     AdOutcome o = hub.outcomes().NextLoad(id);
     if (o.kind == AdOutcomeKind::NoAnswer) return;
@@ -419,14 +408,15 @@ struct MaxSim::Core : std::enable_shared_from_this<MaxSim::Core> {
         [this, key, mySerial, o] {
           ViewState& vs = views[key];
           ErrorInfo error = o.kind == AdOutcomeKind::Fill ? ErrorInfo{} : LoadError(o);
-          hub.NoteLoadAnswer(vs.adUnitId, o, o.kind == AdOutcomeKind::Fill ? "" : std::to_string(error.code), error.message);
+          hub.NoteLoadAnswer(vs.adUnitId, o, o.kind == AdOutcomeKind::Fill ? "" : std::to_string(error.code), error.message,
+                             o.kind == AdOutcomeKind::Fill ? DetailOf(MergeDetails(net().impression, o.details), "network", "AppLovin") : "");
           if (vs.loadSerial != mySerial || vs.destroyed) return;
           vs.loading = false;
           std::string id = vs.adUnitId;
           if (o.kind == AdOutcomeKind::Fill) {
             vs.loaded = true;
             vs.impressionDone = false;
-            vs.info = MakeInfo(vs.kind, id, Merge(net().impression, o.details));
+            vs.info = MakeInfo(vs.kind, id, MergeDetails(net().impression, o.details));
             Sync(vs);
             AdInfo info = vs.info;
             ViewEventsOf(vs.kind).OnAdLoadedEvent.Invoke(id, info);
@@ -487,6 +477,11 @@ void MaxSim::SetTestDeviceAdvertisingIdentifiers(const std::vector<std::string>&
 
 const std::vector<std::string>& MaxSim::testDeviceAdvertisingIdentifiers() const { return core_->testIds; }
 
+bool MaxSim::IsTestDevice() const {
+  const std::string& device = core_->net().deviceAdvertisingId;
+  return !device.empty() && std::find(core_->testIds.begin(), core_->testIds.end(), device) != core_->testIds.end();
+}
+
 void MaxSim::InitializeSdk() {
   if (core_->initCalled) {
     // A later call reports the result again once it is known (the pending report reaches everyone).
@@ -508,9 +503,8 @@ void MaxSim::InitializeSdk() {
       [c = core_.get(), ok] {
         c->initDone = true;
         c->initOk = ok;
-        std::vector<std::pair<std::string, std::string>> adapters;
-        for (const auto& [name, ready] : c->net().adapters) adapters.emplace_back(name, ready ? "ready" : "not ready");
-        c->hub.requestLog().InitEnded("AppLovinMax", ok, std::move(adapters), c->hub.now());
+        c->hub.requestLog().InitEnded("AppLovinMax", ok, c->hub.AdapterReport(c->net(), "ready", "not ready", false),
+                                      c->net().sdkVersion, c->hub.now());
         SdkConfiguration config{ok, "US"};
         c->initEvent.Invoke(config);
       },

@@ -68,6 +68,8 @@ class MaxSim final : public Subsystem, public sdk::max::MaxSdk {
   void DestroyMRec(const std::string& adUnitId) override;
 
   [[nodiscard]] const std::vector<std::string>& testDeviceAdvertisingIdentifiers() const;
+  // The simulated device's advertising id is on the list: MAX serves it test ads.
+  [[nodiscard]] bool IsTestDevice() const;
 
   struct Core;
 

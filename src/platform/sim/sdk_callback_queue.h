@@ -19,7 +19,8 @@ class SdkCallbackQueue {
  public:
   explicit SdkCallbackQueue(const Clock& clock) : clock_(clock) {}
 
-  // Runs fn once delay s of game time have passed (at the earliest in the next frame). `what` names
+  // Runs fn once delay s of wall-clock time (Clock::realtime: game time plus the spells in the
+  // background) have passed, at the earliest in the next frame. `what` names
   // the callback in the log line of an exception that escapes it.
   void Post(double delay, std::function<void()> fn, std::string what);
   // Runs the due callbacks in due-time order, then posting order, each guarded.
@@ -28,7 +29,7 @@ class SdkCallbackQueue {
 
  private:
   struct Entry {
-    double due;  // s of game time
+    double due;  // s of wall-clock time (Clock::realtime)
     std::uint64_t seq;
     std::uint64_t frame;  // frame in which it was posted: it runs in a later one
     std::function<void()> fn;

@@ -15,11 +15,10 @@ void FloatEventList::Invoke(float value) {
     HandlerArg arg = b.dynamic ? HandlerArg(value) : b.binding.arg;
     Guarded(target->type().name, b.binding.handler->name, [&] { b.binding.handler->call(*target, arg); });
   }
-  auto listeners = listeners_;
-  for (auto& listener : listeners) {
-    auto& fn = listener.second;  // a named reference: lambdas may not capture structured bindings in C++20
-    Guarded("an event listener", [&] { fn(value); });
-  }
+  listeners_.Raise([value](const Listener& l) {
+    Guarded("an event listener", [&] { l.second(value); });
+    return true;
+  });
 }
 
 void FloatEventList::AddDynamicBinding(Component& target, const HandlerInfo& handler) {
@@ -31,11 +30,11 @@ void FloatEventList::AddBinding(Component& target, const HandlerInfo& handler, H
 }
 
 void FloatEventList::AddListener(const void* key, std::function<void(float)> fn) {
-  listeners_.emplace_back(key, std::move(fn));
+  listeners_.Add({key, std::move(fn)});
 }
 
 void FloatEventList::RemoveListener(const void* key) {
-  std::erase_if(listeners_, [key](const auto& l) { return l.first == key; });
+  listeners_.RemoveAll([key](const Listener& l) { return l.first == key; });
 }
 
 void Codec<FloatEventList>::Load(FloatEventList& v, const nlohmann::json& j, LoadContext& ctx) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/events.h"
+#include "platform/core/listener_list.h"
 
 namespace vh {
 
@@ -24,7 +25,7 @@ class FloatEventList {
   void AddBinding(Component& target, const HandlerInfo& handler, HandlerArg arg = {});
   void AddListener(const void* key, std::function<void(float)> fn);
   void RemoveListener(const void* key);
-  void RemoveAllListeners() { listeners_.clear(); }
+  void RemoveAllListeners() { listeners_.Clear(); }
   [[nodiscard]] std::size_t size() const { return bindings_.size() + listeners_.size(); }
 
   struct Binding {
@@ -35,7 +36,8 @@ class FloatEventList {
 
  private:
   std::vector<Binding> bindings_;
-  std::vector<std::pair<const void*, std::function<void(float)>>> listeners_;
+  using Listener = std::pair<const void*, std::function<void(float)>>;
+  ListenerList<Listener> listeners_;  // removal during a raise: see ListenerList
 };
 
 template <>

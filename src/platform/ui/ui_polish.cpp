@@ -44,6 +44,50 @@ void Spin::Update() {
   t.localRotation = t.localRotation * glm::angleAxis(glm::radians(degreesPerSecond * Time::deltaTime()), glm::vec3(0, 0, 1));
 }
 
+void HideWhenUsed::Hide() {
+  std::vector<Transform*> open{&transform()};
+  while (!open.empty()) {
+    Transform* t = open.back();
+    open.pop_back();
+    for (const auto& c : t->gameObject().components())
+      if (auto* g = dynamic_cast<Graphic*>(c.get())) g->color.a = 0.0f;
+    for (Transform* child : t->children()) open.push_back(child);
+  }
+}
+
+void TakeRowWhenHidden::Awake() {
+  if (RectTransform* r = gameObject().rectTransform()) rest_ = r->anchoredPosition;
+}
+
+void TakeRowWhenHidden::LateUpdate() {
+  RectTransform* r = gameObject().rectTransform();
+  if (!r || !above) return;
+  r->anchoredPosition = above->activeSelf() ? rest_ : rest_ + offset;
+}
+
+void TextsForActive::Awake() {
+  if (title) restTitle_ = title->text;
+  if (tip) restTip_ = tip->text;
+}
+
+void TextsForActive::Update() {
+  int found = -1;
+  for (std::size_t i = 0; i < when.size(); ++i)
+    if (when[i] && when[i]->activeInHierarchy()) {
+      found = static_cast<int>(i);
+      break;
+    }
+  if (found == shown_) return;
+  shown_ = found;
+  auto pick = [&](const std::vector<std::string>& list, const std::string& rest) {
+    if (found < 0 || static_cast<std::size_t>(found) >= list.size() || list[static_cast<std::size_t>(found)].empty())
+      return rest;
+    return list[static_cast<std::size_t>(found)];
+  };
+  if (title) title->text = pick(titles, restTitle_);
+  if (tip) tip->text = pick(tips, restTip_);
+}
+
 void PulseScale::Awake() { rest_ = transform().localScale; }
 
 void PulseScale::Update() {
@@ -155,6 +199,16 @@ void RegisterUiPolishTypes() {
       .Field("follow", &FillOverTime::follow)
       .Property("elapsed", [](FillOverTime& f) { return f.elapsed(); })
       .Property("fillAmount", [shownFill](FillOverTime& f) { return shownFill(f); });
+  r.Register<HideWhenUsed>("HideWhenUsed").Handler("Hide", &HideWhenUsed::Hide);
+  r.Register<TakeRowWhenHidden>("TakeRowWhenHidden")
+      .Field("above", &TakeRowWhenHidden::above)
+      .Field("offset", &TakeRowWhenHidden::offset);
+  r.Register<TextsForActive>("TextsForActive")
+      .Field("when", &TextsForActive::when)
+      .Field("titles", &TextsForActive::titles)
+      .Field("tips", &TextsForActive::tips)
+      .Field("title", &TextsForActive::title)
+      .Field("tip", &TextsForActive::tip);
   r.Register<Spin>("Spin").Field("degreesPerSecond", &Spin::degreesPerSecond);
   r.Register<PulseScale>("PulseScale")
       .Field("amplitude", &PulseScale::amplitude)

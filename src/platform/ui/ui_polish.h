@@ -50,6 +50,49 @@ class FillOverTime : public Component {
   float elapsed_ = 0.0f;
 };
 
+// A prompt or one-shot button that has been used goes from the picture: `Hide` (bound to a
+// button's press or click) takes the alpha of every image and text on its object and below to 0.
+// Only the picture changes: the object stays active and a button workable, so whatever the level
+// does with it afterwards still happens.
+class HideWhenUsed : public Component {
+ public:
+  void Hide();
+};
+
+// Keeps a column of buttons without a hole: while `above` (the button over this one) is switched
+// off, this object sits `offset` (canvas units) from where the content put it, back again when
+// `above` returns. It moves only the picture's layout, in the late pass, after the level's own steps.
+class TakeRowWhenHidden : public Component {
+ public:
+  Ref<GameObject> above;
+  glm::vec2 offset{0.0f};
+
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  glm::vec2 rest_{0.0f};
+};
+
+// Texts that fit what is on screen: while `when[i]` is the first of the list that is active, `title`
+// and `tip` read `titles[i]` and `tips[i]` (the fail panel says how this level was lost); with none
+// active they keep what the content wrote. An empty entry leaves that text as it is.
+class TextsForActive : public Component {
+ public:
+  std::vector<Ref<GameObject>> when;
+  std::vector<std::string> titles;
+  std::vector<std::string> tips;
+  Ref<Text> title;
+  Ref<Text> tip;
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  std::string restTitle_, restTip_;
+  int shown_ = -2;  // the entry written last; -1: the content's own texts
+};
+
 class Spin : public Component {
  public:
   float degreesPerSecond = -270.0f;  // negative: clockwise on screen

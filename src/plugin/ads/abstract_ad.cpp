@@ -1,6 +1,7 @@
 #include "plugin/ads/abstract_ad.h"
 
 #include "plugin/ads/internet_checker.h"
+#include "plugin/services/remote_config.h"
 
 #include <fstream>
 #include <sstream>
@@ -38,10 +39,26 @@ bool AbstractAd::BeginLoad(const std::string& adUnitId) {
     stats_.requests.back().outcome = "no answer";
   loadInFlight_ = true;
   loadSentAt_ = runtime().clock().time;
+  stats_.lastSkip.clear();
+  stats_.listRanOut = false;
+  stats_.retryAt = -1.0;
   ++loadSerial_;
   stats_.requests.push_back(AdUnitStats::Request{adUnitId, loadSentAt_, "pending"});
   if (stats_.requests.size() > AdUnitStats::kMaxRequests) stats_.requests.erase(stats_.requests.begin());
   return true;
+}
+
+void AbstractAd::WatchForAnswer(std::uint64_t serial) {
+  if (AwaitingAnswer(serial)) StartCoroutine(GiveUpUnanswered(serial));
+}
+
+Routine AbstractAd::GiveUpUnanswered(std::uint64_t serial) {
+  co_await Wait(static_cast<float>(kLoadAnswerTimeout));
+  if (!AwaitingAnswer(serial)) co_return;  // answered, or a newer request is out
+  // Left waiting, a retry's cycle flag would stay set and nothing would load the unit again; a
+  // late answer is discarded.
+  EndLoad("no answer");
+  OnNoAnswer();
 }
 
 bool AbstractAd::EndLoad(std::uint64_t serial, std::string outcome) {
@@ -70,10 +87,23 @@ void AbstractAd::NoteShow(const std::string& adUnitId) {
   stats_.lastShownAt = runtime().clock().time;
 }
 
-void AbstractAd::NotePaid(double value, bool known) {
+void AbstractAd::NoteShowFailed() {
+  if (stats_.shows > 0) --stats_.shows;
+  ++stats_.displayFailures;
+}
+
+void AbstractAd::NotePaid(double value, bool known, const std::string& source) {
   ++stats_.paidImpressions;
   if (known) stats_.revenue += value;
   else ++stats_.revenueUnknown;
+  AdUnitStats::Source& s = stats_.bySource[source.empty() ? std::string("unknown") : source];
+  ++s.impressions;
+  if (known) s.revenue += value;
+}
+
+void AbstractAd::ScheduleLoad(float delay) {
+  Invoke("LoadAd", delay);
+  stats_.retryAt = runtime().clock().time + delay;
 }
 
 void AbstractAd::InitializeWith(std::string_view emptyLine, bool errorLevel) {
@@ -150,13 +180,32 @@ void AbstractAd::Register() {
       .Handler("AssignIds", &AbstractAd::AssignIds);
 }
 
-bool AbstractAd::CanStartLoad() const {
+bool AbstractAd::MayLoad(const char* remoteSwitch) {
+  if (remoteSwitch && !RemoteConfig::Instance().GetRemoteConfigBool(remoteSwitch, true)) {
+    // Format before network: the one line that breaks the order.
+    Log(fmt::format("{0} {1} {2} Can Not Load Due to Remote Config.", ToString(adType), ToString(mediationNetwork),
+                    ToString(adPriority)));
+    NoteSkip("remote switch");
+    SkipLoad();
+    return false;
+  }
+  if (!CanStartLoad()) {
+    SkipLoad();  // a skipped retry must not leave the cycle flag set for good
+    return false;
+  }
+  return true;
+}
+
+bool AbstractAd::CanStartLoad() {
+  stats_.retryAt = -1.0;  // whatever was scheduled has run
   if (!isInit) {
     Log(Line("{0} {1} {2} Load Called But This Ad Is Not Initialized."));
+    NoteSkip("not initialised");
     return false;
   }
   if (!InternetChecker::Instance().IsInternetAvailable()) {
     Log(Line("{0} {1} {2} Load Called But Internet Not Available"));
+    NoteSkip("offline");
     return false;
   }
   return true;

@@ -6,9 +6,10 @@
 //
 // One load in flight: a unit sends at most one load request at a time. A LoadAd that arrives while
 // the unit's last request has not been answered is dropped (a debug line says so). A request left
-// unanswered for kLoadAnswerTimeout no longer blocks: the next LoadAd sends a new one, and a late
-// answer of the old one is discarded.
+// unanswered for kLoadAnswerTimeout is given up: every family takes it as that id's failure
+// (OnNoAnswer) and moves on, and a late answer of the old one is discarded.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 
 #include "plugin/base/ad_enums.h"
 #include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 namespace vh {
 template <class T>
@@ -34,13 +36,24 @@ struct AdUnitStats {
   };
   std::vector<Request> requests;  // the most recent kMaxRequests
   int fills = 0;
-  int shows = 0;
+  int shows = 0;            // shows that put an ad on screen (or a view up)
+  int displayFailures = 0;  // shows the network could not open
   int rewards = 0;
   int paidImpressions = 0;
   int revenueUnknown = 0;  // paid events whose value the network did not report
   double revenue = 0.0;    // in the networks' currencies (MAX: USD)
+  // Per ad source that served the paid impressions ("AppLovin", "AdMob Network").
+  struct Source {
+    int impressions = 0;
+    double revenue = 0.0;  // as above
+  };
+  std::map<std::string, Source, std::less<>> bySource;
   std::string lastShownAdUnitId;
   double lastShownAt = -1.0;  // s of game time
+  // Why the last LoadAd sent nothing: "", "remote switch", "offline", "not initialised".
+  std::string lastSkip;
+  double retryAt = -1.0;    // s of game time the scheduled retry or reload runs, or -1
+  bool listRanOut = false;  // the last id failed and nothing loads until the next request
 
   static constexpr std::size_t kMaxRequests = 200;
 };
@@ -104,10 +117,22 @@ class AbstractAd : public Component {
   void SkipLoad() { loadingCycleRunning_ = false; }
   // The preconditions every unit's LoadAd checks, in order: initialised, then connected. Logs the
   // unit's line for the first that fails and returns false.
-  [[nodiscard]] bool CanStartLoad() const;
+  [[nodiscard]] bool CanStartLoad();
+  // The full-screen units' LoadAd preconditions, in order: the unit's remote switch (remoteSwitch,
+  // nullptr for none; refused with the "Can Not Load Due to Remote Config." line), then
+  // CanStartLoad. A refusal ends the cycle (SkipLoad).
+  [[nodiscard]] bool MayLoad(const char* remoteSwitch);
+  // LoadAd after `delay` s (a retry or a reload), remembered for the debugger.
+  void ScheduleLoad(float delay);
+  void NoteSkip(std::string why) { stats_.lastSkip = std::move(why); }
+  void NoteListRanOut() { stats_.listRanOut = true; }
 
   // One load in flight: false (and a debug line) while the last request waits for its answer.
   bool BeginLoad(const std::string& adUnitId);
+  // Gives request `serial` up kLoadAnswerTimeout after now if it is still unanswered then: it is
+  // ended as "no answer" and OnNoAnswer runs (the id's failure). Held by the unit's object.
+  void WatchForAnswer(std::uint64_t serial);
+  virtual void OnNoAnswer() {}
   [[nodiscard]] std::uint64_t loadSerial() const { return loadSerial_; }
   // Request `serial` is the one out and has had no answer yet (however long ago it was sent).
   [[nodiscard]] bool AwaitingAnswer(std::uint64_t serial) const { return loadInFlight_ && serial == loadSerial_; }
@@ -118,8 +143,10 @@ class AbstractAd : public Component {
 
   void NoteFill() { ++stats_.fills; }
   void NoteShow(const std::string& adUnitId);
+  // The last show did not open after all: it counts as a display failure, not a show.
+  void NoteShowFailed();
   void NoteReward() { ++stats_.rewards; }
-  void NotePaid(double value, bool known);
+  void NotePaid(double value, bool known, const std::string& source = "");
 
   // The InitializeAd of every unit: usable when enabled and given ids, else the unconditional line.
   void InitializeWith(std::string_view emptyLine, bool errorLevel);
@@ -129,6 +156,7 @@ class AbstractAd : public Component {
  private:
   bool adReady_ = false;
   bool loadingCycleRunning_ = false;
+  Routine GiveUpUnanswered(std::uint64_t serial);
   bool loadInFlight_ = false;
   double loadSentAt_ = 0.0;  // s of game time
   std::uint64_t loadSerial_ = 0;

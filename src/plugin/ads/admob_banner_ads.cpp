@@ -19,7 +19,17 @@ AdMobAdView::AdMobAdView(const Traits& traits) : traits_(traits) {
   adPriority = AdPriority::None;
 }
 
-AdMobAdView::~AdMobAdView() = default;
+AdMobAdView::~AdMobAdView() { ViewOverlap::Forget(*this); }
+
+ScreenEdge AdMobAdView::Edge() const {
+  switch (adPosition) {
+    case AdPosition::Top:
+    case AdPosition::TopLeft:
+    case AdPosition::TopRight: return ScreenEdge::Top;
+    case AdPosition::Center: return ScreenEdge::Centre;
+    default: return ScreenEdge::Bottom;
+  }
+}
 
 // The network's published test banner id; the medium rectangle uses it too.
 const char* AdMobAdView::TestID() { return "ca-app-pub-3940256099942544/6300978111"; }
@@ -33,7 +43,7 @@ bool AdMobAdView::RequestsWith(std::string_view adUnitId) const {
 void AdMobAdView::CreateBannerView() {
   if (traits_.mrec) Log(Line("Creating {0} {1} view"));
   else Log("Creating banner view");
-  if (_bannerView) DestroyAd();
+  if (_bannerView) DropView();
   if (Priority < 0 || Priority >= static_cast<int>(adIds.size())) Priority = 0;
   CurrAdId = adIds[Priority];
   MobileAds* sdk = sdk::admob::Current();
@@ -58,16 +68,25 @@ void AdMobAdView::Unsubscribe() {
 }
 
 void AdMobAdView::LoadAd() {
-  if (!CanStartLoad()) return;
+  if (!CanStartLoad()) {
+    if (isInit) idle_ = true;  // skipped offline: the next show request loads
+    return;
+  }
   if (!sdk::admob::Current()) return;
   std::string id = _bannerView ? CurrAdId : adIds[Priority >= 0 && Priority < static_cast<int>(adIds.size()) ? Priority : 0];
   if (!BeginLoad(isTestAd ? TestID() : id)) return;
   if (!_bannerView) CreateBannerView();
   if (!_bannerView) return;
   Subscribe();
+  idle_ = false;
   Log(Line("Loading {0} {1}."));
+  std::uint64_t serial = loadSerial();
   _bannerView->LoadAd(AdRequest{});
+  WatchForAnswer(serial);
 }
+
+
+void AdMobAdView::OnNoAnswer() { FailLoad("no answer"); }
 
 void AdMobAdView::OnBannerLoaded() {
   EndLoad("fill");
@@ -75,30 +94,43 @@ void AdMobAdView::OnBannerLoaded() {
   Priority = 0;
   SetAdReady(true);
   Log(Line(" {0} {1} loaded an ad with response : ") + (_bannerView ? ToString(_bannerView->GetResponseInfo()) : ""));
+  if (!ViewOverlap::Loaded(*this)) {
+    if (_bannerView) _bannerView->Hide();  // asked to show, but another view took its edge meanwhile
+    return;
+  }
   if (!selfShowOnLoad) HideAd();
 }
 
 void AdMobAdView::OnBannerFailed(const AdError& error) {
   EndLoad("failed: " + error.ToString());
+  FailLoad(error.ToString());
+}
+
+void AdMobAdView::FailLoad(const std::string& errorText) {
   SetAdReady(false);
-  Log(Line("{0} {1} failed to load an ad with error : ") + error.ToString());
+  ViewOverlap::Released(*this);
+  Log(Line("{0} {1} failed to load an ad with error : ") + errorText);
   ++Priority;
   if (Priority >= static_cast<int>(adIds.size())) {
-    Priority = 0;  // the view stays; nothing retries
+    Priority = 0;  // the view stays; nothing retries until the next show request
+    idle_ = true;
+    NoteListRanOut();
     return;
   }
-  DestroyAd();
-  Invoke("LoadAd", nextAdLoadDelay);
+  DropView();
+  ScheduleLoad(nextAdLoadDelay);
 }
 
 void AdMobAdView::OnBannerPaid(const AdValue& adValue) {
+  ResponseInfo info = _bannerView ? _bannerView->GetResponseInfo() : ResponseInfo{};
+  const AdapterResponseInfo* source = info.GetLoadedAdapterResponseInfo();
+  const std::string sourceName = source ? source->adSourceName : "";
   if (adValue.precision == AdValue::PrecisionType::Unknown && adValue.value == 0) {
-    NotePaid(0, false);
+    NotePaid(0, false, sourceName);
     Log(Line("{0} {1} paid event without a value; no revenue reported."));
     return;
   }
-  NotePaid(static_cast<double>(adValue.value) / 1e6, true);
-  ResponseInfo info = _bannerView ? _bannerView->GetResponseInfo() : ResponseInfo{};
+  NotePaid(static_cast<double>(adValue.value) / 1e6, true, sourceName);
   SolarEngineSetup::Instance().LogAdImpressionForAdmob(info, adValue, adType);
 }
 
@@ -108,22 +140,43 @@ void AdMobAdView::ShowAd() {
     Log(Line("{0} {1} Show Called But Returned."));
     return;
   }
+  if (idle_ && !AdReady() && !LoadInFlight()) {
+    // Nothing loads (the list ran out and the kept view has no ad, or a load was skipped offline):
+    // start the list again with a new view.
+    DropView();
+    LoadAd();
+  }
   if (_bannerView) {
     if (traits_.mrec) Log(Line("Showing {0} {1} {2} ad."));
     NoteShow(CurrAdId);
+    if (!ViewOverlap::RequestShow(*this)) {
+      _bannerView->Hide();
+      Log(Line("{0} {1} {2} ad waits hidden: another ad view is on screen at its edge."));
+      return;
+    }
     _bannerView->Show();
   } else {
     Log(Line("{0} {1} is not ready yet."));
   }
 }
 
+void AdMobAdView::ShowWaiting() {
+  if (_bannerView) _bannerView->Show();
+}
+
 void AdMobAdView::HideAd() {
+  ViewOverlap::Withdraw(*this);
   if (!_bannerView) return;
   if (traits_.mrec) Log(Line("Hiding {0} {1} {2} ad."));
   _bannerView->Hide();
 }
 
 void AdMobAdView::DestroyAd() {
+  ViewOverlap::Withdraw(*this);
+  DropView();
+}
+
+void AdMobAdView::DropView() {
   if (!_bannerView) return;
   Unsubscribe();
   if (traits_.mrec) Log(Line("Destroying {0} {1} {2} ad."));
@@ -131,9 +184,11 @@ void AdMobAdView::DestroyAd() {
   _bannerView->Destroy();
   _bannerView.reset();
   SetAdReady(false);
+  ViewOverlap::Released(*this);
 }
 
 void AdMobAdView::OnDestroy() {
+  ViewOverlap::Forget(*this);
   if (!_bannerView) return;
   Unsubscribe();
   _bannerView->Destroy();

@@ -1,12 +1,16 @@
 #pragma once
 // The AdMob banner (full width, adaptive) and medium rectangle. Each works on one SDK view that it
 // creates, loads, shows, hides and destroys; a failed id destroys the view and tries the next id with
-// a new view after nextAdLoadDelay; after the last id the view is kept and nothing retries. The
-// manager loads each once, when AdMob has initialised, and afterwards only shows, hides or destroys.
+// a new view after nextAdLoadDelay, and a load left unanswered for kLoadAnswerTimeout is that id's
+// failure. After the last id the view is kept and nothing retries by itself; the next show request,
+// finding no ad and nothing loading (the list ran out, or a load was skipped offline), starts the
+// list again with a new view. The manager loads each
+// once, when AdMob has initialised, and afterwards only shows, hides or destroys.
 #include <cstdint>
 #include <memory>
 
 #include "plugin/ads/abstract_ad.h"
+#include "plugin/ads/view_overlap.h"
 
 namespace vh::sdk::admob {
 class BannerView;
@@ -17,7 +21,7 @@ enum class AdPosition : std::int32_t;
 
 namespace vh::VelmoraPlugin {
 
-class AdMobAdView : public AbstractAd {
+class AdMobAdView : public AbstractAd, public OverlappingView {
  public:
   bool isTestAd = false;            // the view is created with TestID
   sdk::admob::AdPosition adPosition{};  // where the view sits; default the first position (top)
@@ -39,6 +43,10 @@ class AdMobAdView : public AbstractAd {
   bool RequestsWith(std::string_view adUnitId) const override;
   void OnDestroy() override;
 
+  [[nodiscard]] ScreenEdge Edge() const override;
+  [[nodiscard]] bool Covering() const override { return AdReady() && HasView(); }
+  void ShowWaiting() override;
+
   [[nodiscard]] static const char* TestID();
   [[nodiscard]] bool HasView() const { return _bannerView != nullptr; }
 
@@ -52,6 +60,10 @@ class AdMobAdView : public AbstractAd {
  private:
   void Subscribe();
   void Unsubscribe();
+  void DropView();  // destroys the view without withdrawing a show request
+  void FailLoad(const std::string& errorText);
+  void OnNoAnswer() override;  // a request left unanswered for kLoadAnswerTimeout: that id's failure
+  bool idle_ = false;  // nothing loads or is scheduled (the list ran out, or a load was skipped offline)
 
   Traits traits_;
   std::shared_ptr<sdk::admob::BannerView> _bannerView;

@@ -37,16 +37,7 @@ bool AdMobFullScreenAd::RequestsWith(std::string_view adUnitId) const {
 }
 
 void AdMobFullScreenAd::LoadAd() {
-  if (traits_.remoteSwitch && !RemoteConfig::Instance().GetRemoteConfigBool(traits_.remoteSwitch, true)) {
-    Log(fmt::format("{0} {1} {2} Can Not Load Due to Remote Config.", ToString(adType), ToString(mediationNetwork),
-                    ToString(adPriority)));
-    SkipLoad();
-    return;
-  }
-  if (!CanStartLoad()) {
-    SkipLoad();  // a skipped retry must not leave the cycle flag set for good
-    return;
-  }
+  if (!MayLoad(traits_.remoteSwitch)) return;
   MobileAds* sdk = sdk::admob::Current();
   if (!sdk) return;
   if (Priority < 0 || Priority >= static_cast<int>(adIds.size())) Priority = 0;
@@ -77,17 +68,11 @@ void AdMobFullScreenAd::LoadAd() {
       sdk->LoadInterstitialAd(id, request, [done](std::shared_ptr<InterstitialAd> ad, const AdError* e) { done(ad, e); });
       break;
   }
-  if (AwaitingAnswer(serial)) StartCoroutine(WatchForNoAnswer(serial));
+  WatchForAnswer(serial);
 }
 
-Routine AdMobFullScreenAd::WatchForNoAnswer(std::uint64_t serial) {
-  co_await Wait(static_cast<float>(kLoadAnswerTimeout));
-  if (!AwaitingAnswer(serial)) co_return;  // answered, or a newer request is out
-  // Left waiting, a retry's cycle flag would stay set and the manager would never load the tier
-  // again; a late answer is discarded (its ad destroyed).
-  EndLoad("no answer");
-  FailLoad("no answer");
-}
+
+void AdMobFullScreenAd::OnNoAnswer() { FailLoad("no answer"); }
 
 void AdMobFullScreenAd::OnLoadCompleted(std::uint64_t serial, std::shared_ptr<FullScreenAd> ad, const AdError* error) {
   std::string errorText = error ? error->ToString() : std::string("no ad");
@@ -121,8 +106,9 @@ void AdMobFullScreenAd::FailLoad(const std::string& errorText) {
   if (Priority >= static_cast<int>(adIds.size())) {
     Priority = 0;
     SetLoadingCycleRunning(false);
+    NoteListRanOut();
   } else {
-    Invoke("LoadAd", nextAdLoadDelay);
+    ScheduleLoad(nextAdLoadDelay);
     SetAdReady(false);
     SetLoadingCycleRunning(true);
   }
@@ -144,9 +130,11 @@ void AdMobFullScreenAd::DropAd() {
 void AdMobFullScreenAd::OnAdFullScreenContentClosed() {
   Log(Line("{0} {1} {2} ad full screen content closed."));
   LoadAd();
+  if (traits_.format == AdType::RewardedVideo) EventManager::RaiseEvent(AdEvents::RewardedVideoClosed());
 }
 
 void AdMobFullScreenAd::OnAdFullScreenContentFailed(const AdError& error) {
+  NoteShowFailed();
   if (traits_.format == AdType::RewardedVideo) EventManager::RaiseEvent(AdEvents::RewardedVideoNotCompleted());
   Log(Line("{0} {1} {2} ad failed to open full screen content ") + "with error : " + error.ToString());
   LoadAd();
@@ -155,14 +143,16 @@ void AdMobFullScreenAd::OnAdFullScreenContentFailed(const AdError& error) {
 void AdMobFullScreenAd::OnAdImpressionRecorded() { FirebaseSetup::Instance().LogEvent("AppOpen_Inter_Rewarded_Impression"); }
 
 void AdMobFullScreenAd::OnAdPaid(const AdValue& adValue) {
+  ResponseInfo info = ad_ ? ad_->GetResponseInfo() : ResponseInfo{};
+  const AdapterResponseInfo* source = info.GetLoadedAdapterResponseInfo();
+  const std::string sourceName = source ? source->adSourceName : "";
   // Precision unknown with no value is how the network says it has no value: nothing to attribute.
   if (adValue.precision == AdValue::PrecisionType::Unknown && adValue.value == 0) {
-    NotePaid(0, false);
+    NotePaid(0, false, sourceName);
     Log(Line("{0} {1} {2} ad paid event without a value; no revenue reported."));
     return;
   }
-  NotePaid(static_cast<double>(adValue.value) / 1e6, true);
-  ResponseInfo info = ad_ ? ad_->GetResponseInfo() : ResponseInfo{};
+  NotePaid(static_cast<double>(adValue.value) / 1e6, true, sourceName);
   SolarEngineSetup::Instance().LogAdImpressionForAdmob(info, adValue, adType);
 }
 

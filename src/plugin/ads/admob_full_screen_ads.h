@@ -71,7 +71,7 @@ class AdMobFullScreenAd : public AbstractAd {
   // A failed attempt (an error, no fill, or no answer in time): the next id, or the end of the cycle.
   void FailLoad(const std::string& errorText);
   // A request still unanswered after kLoadAnswerTimeout is that id's failure ("no answer").
-  Routine WatchForNoAnswer(std::uint64_t serial);
+  void OnNoAnswer() override;
   void DropAd();
 
   Traits traits_;

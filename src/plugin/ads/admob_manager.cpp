@@ -91,21 +91,7 @@ Routine AdMobManager::LoadAdsAdMobAds() {
   co_await NextFrame();
 }
 
-Routine AdMobManager::LoadNextScene(bool byPassLoadingTime) {
-  if (byPassLoadingTime) {
-    co_await Wait(0.25);
-    EventManager::RaiseEvent(AdEvents::AdManagerInitialized());
-    co_return;
-  }
-  co_await Wait(3.0);
-  std::int64_t published = RemoteConfig::Instance().GetRemoteConfigLong("Ad_Manager_Loading_Time", 0);
-  auto seconds = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(published) & 0xffffffffu));
-  _nextSceneLoadingTime = static_cast<float>(seconds);
-  co_await Wait(_nextSceneLoadingTime);
-  ShowSplash();
-  co_await Wait(0.1);
-  EventManager::RaiseEvent(AdEvents::AdManagerInitialized());
-}
+Routine AdMobManager::LoadNextScene(bool byPassLoadingTime) { return HandOverToNextScene(*this, byPassLoadingTime); }
 
 namespace {
 auto Logger(const AdMobManager* m) {
@@ -136,15 +122,14 @@ void AdMobManager::ShowInterstitial() {
 
 bool AdMobManager::IsRewardedReady() const { return AnyTierReady(RewardedDictionary); }
 
-void AdMobManager::ShowRewarded(RewardedAdCompletedCallBackDelegate rewardedAdCompletedCallBackDelegate) {
-  ServeRewarded(*this, std::move(rewardedAdCompletedCallBackDelegate));
+void AdMobManager::ShowRewarded(RewardedAdCompletedCallBackDelegate rewardedAdCompletedCallBackDelegate,
+                               std::function<void()> notShown) {
+  ServeRewarded(*this, std::move(rewardedAdCompletedCallBackDelegate), std::move(notShown));
 }
 
 void AdMobManager::RewardedVideoCompleted(const RewardedVideoCompletedEvent&) { CompleteReward(*this); }
 
-void AdMobManager::RewardedVideoNotCompleted(const RewardedVideoNotCompletedEvent&) {
-  _rewardedAdCompletedCallBackDelegate = nullptr;
-}
+void AdMobManager::RewardedVideoNotCompleted(const RewardedVideoNotCompletedEvent&) { FailReward(*this); }
 
 void AdMobManager::Apply(const Ref<AbstractAd>& unit, BannerFunctionToExecute fn) {
   AbstractAd* ad = unit.get();
@@ -179,16 +164,7 @@ void AdMobManager::HandleMRecNamed(std::string operation) {
   HandleMRec(fn);
 }
 
-void AdMobManager::OnAppStateChanged(sdk::admob::AppState state) {
-  Log("App State changed to : " + std::string(sdk::admob::ToString(state)));
-  if (state != sdk::admob::AppState::Foreground) return;
-  if (IsAppInBackgroundForShowingAds) {
-    IsAppInBackgroundForShowingAds = false;
-    return;
-  }
-  Log("Splash Called From OnAppStateChanged");
-  Invoke("ShowSplash", 0.1f);
-}
+void AdMobManager::OnAppStateChanged(sdk::admob::AppState state) { ForegroundChanged(*this, state); }
 
 void AdMobManager::Register() {
   auto b = TypeRegistry::Get().Register<AdMobManager>("AdMobManager");

@@ -31,6 +31,7 @@ class AdMobManager final : public Singelton<AdMobManager> {
   float _nextSceneLoadingTime = 5.0f;  // s; overwritten before use
   EventList OnRewardedVideoCompleted;
   RewardedAdCompletedCallBackDelegate _rewardedAdCompletedCallBackDelegate;
+  std::function<void()> _rewardedAdNotShownCallBack;  // the pending caller's "no ad after all"
   bool IsAppInBackgroundForShowingAds = false;
   std::vector<Ref<AbstractAd>> allAds;
   Ref<AbstractAd> bannerAd;
@@ -45,7 +46,9 @@ class AdMobManager final : public Singelton<AdMobManager> {
 
   void ShowInterstitial();
   [[nodiscard]] bool IsRewardedReady() const;
-  void ShowRewarded(RewardedAdCompletedCallBackDelegate rewardedAdCompletedCallBackDelegate);
+  // notShown (optional) runs if the ad asked to show then fails to open, in place of any reward.
+  void ShowRewarded(RewardedAdCompletedCallBackDelegate rewardedAdCompletedCallBackDelegate,
+                    std::function<void()> notShown = nullptr);
   void ShowSplash();
   void HandleBanner(BannerFunctionToExecute bannerFunctionToExecute);
   void HandleMRec(BannerFunctionToExecute bannerFunctionToExecute);
@@ -68,6 +71,8 @@ class AdMobManager final : public Singelton<AdMobManager> {
   bool CallShowRewardedLo();
   void RewardedVideoCompleted(const RewardedVideoCompletedEvent& rewardedVideoCompletedEvent);
   void RewardedVideoNotCompleted(const RewardedVideoNotCompletedEvent& rewardedVideoNotCompletedEvent);
+  // A MAX rewarded ad asked to show failed to display (AdMob says so on the bus).
+  void RewardedVideoNotShown() { RewardedVideoNotCompleted(AdEvents::RewardedVideoNotCompleted()); }
   void Log(std::string_view message) const;
   void RefreshReferences();
 

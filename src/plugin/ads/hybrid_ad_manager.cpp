@@ -165,22 +165,7 @@ Routine HybridAdManager::LoadAppLovinMaxAds() {
   co_await NextFrame();
 }
 
-Routine HybridAdManager::LoadNextScene(bool byPassLoadingTime) {
-  if (byPassLoadingTime) {
-    co_await Wait(0.25);
-    EventManager::RaiseEvent(AdEvents::AdManagerInitialized());
-    co_return;
-  }
-  co_await Wait(3.0);
-  std::int64_t published = RemoteConfig::Instance().GetRemoteConfigLong("Ad_Manager_Loading_Time", 0);
-  // The low 32 bits, as a whole number of seconds.
-  auto seconds = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(published) & 0xffffffffu));
-  _nextSceneLoadingTime = static_cast<float>(seconds);
-  co_await Wait(_nextSceneLoadingTime);
-  ShowSplash();
-  co_await Wait(0.1);
-  EventManager::RaiseEvent(AdEvents::AdManagerInitialized());
-}
+Routine HybridAdManager::LoadNextScene(bool byPassLoadingTime) { return HandOverToNextScene(*this, byPassLoadingTime); }
 
 bool HybridAdManager::CallShow(const TierTable& table, AdPriority tier, std::string_view format) {
   return CallShowTier(table, tier, format, [this](std::string_view line) { Log(line); });
@@ -206,15 +191,14 @@ void HybridAdManager::ShowInterstitial() {
 
 bool HybridAdManager::IsRewardedReady() const { return AnyTierReady(RewardedDictionary); }
 
-void HybridAdManager::ShowRewarded(RewardedAdCompletedCallBackDelegate rewardedAdCompletedCallBackDelegate) {
-  ServeRewarded(*this, std::move(rewardedAdCompletedCallBackDelegate));
+void HybridAdManager::ShowRewarded(RewardedAdCompletedCallBackDelegate rewardedAdCompletedCallBackDelegate,
+                               std::function<void()> notShown) {
+  ServeRewarded(*this, std::move(rewardedAdCompletedCallBackDelegate), std::move(notShown));
 }
 
 void HybridAdManager::RewardedVideoCompleted(const RewardedVideoCompletedEvent&) { CompleteReward(*this); }
 
-void HybridAdManager::RewardedVideoNotCompleted(const RewardedVideoNotCompletedEvent&) {
-  _rewardedAdCompletedCallBackDelegate = nullptr;
-}
+void HybridAdManager::RewardedVideoNotCompleted(const RewardedVideoNotCompletedEvent&) { FailReward(*this); }
 
 void HybridAdManager::HandleBanner(BannerFunctionToExecute fn) {
   for (MediationNetwork network : {MediationNetwork::AppLovinMax, MediationNetwork::Admob}) {
@@ -230,7 +214,9 @@ void HybridAdManager::HandleBanner(BannerFunctionToExecute fn) {
 }
 
 void HybridAdManager::HandleMRec(BannerFunctionToExecute fn) {
-  if (!RemoteConfig::Instance().GetRemoteConfigBool("Show_Ads", true)) return;
+  // With ads switched off only showing is refused: a hide or destroy must still take down an MREC
+  // that went up before the switch changed, or it would stay over the game for good.
+  if (fn == BannerFunctionToExecute::Show && !RemoteConfig::Instance().GetRemoteConfigBool("Show_Ads", true)) return;
   for (MediationNetwork network : {MediationNetwork::AppLovinMax, MediationNetwork::Admob}) {
     auto it = MRecDictionary.find(network);
     AbstractAd* ad = it == MRecDictionary.end() ? nullptr : it->second.get();
@@ -243,16 +229,7 @@ void HybridAdManager::HandleMRec(BannerFunctionToExecute fn) {
   }
 }
 
-void HybridAdManager::OnAppStateChanged(sdk::admob::AppState state) {
-  Log("App State changed to : " + std::string(sdk::admob::ToString(state)));
-  if (state != sdk::admob::AppState::Foreground) return;
-  if (IsAppInBackgroundForShowingAds) {
-    IsAppInBackgroundForShowingAds = false;  // the return from the ad itself
-    return;
-  }
-  Log("Splash Called From OnAppStateChanged");
-  Invoke("ShowSplash", 0.1f);
-}
+void HybridAdManager::OnAppStateChanged(sdk::admob::AppState state) { ForegroundChanged(*this, state); }
 
 namespace {
 

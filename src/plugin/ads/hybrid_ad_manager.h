@@ -47,6 +47,7 @@ class HybridAdManager final : public Singelton<HybridAdManager> {
   float _nextSceneLoadingTime = 5.0f;  // s; the last "Ad_Manager_Loading_Time" read
   EventList OnRewardedVideoCompleted;  // run first on every completed reward
   RewardedAdCompletedCallBackDelegate _rewardedAdCompletedCallBackDelegate;  // the pending reward callback
+  std::function<void()> _rewardedAdNotShownCallBack;  // the pending caller's "no ad after all"
   // Set by the high-tier MAX interstitial while its ad is shown: the next return to the foreground
   // clears it instead of showing an app-open ad.
   bool IsAppInBackgroundForShowingAds = false;
@@ -68,7 +69,9 @@ class HybridAdManager final : public Singelton<HybridAdManager> {
   // ---- the game's calls ---------------------------------------------------------------------------
   void ShowInterstitial();
   [[nodiscard]] bool IsRewardedReady() const;
-  void ShowRewarded(RewardedAdCompletedCallBackDelegate rewardedAdCompletedCallBackDelegate);
+  // notShown (optional) runs if the ad asked to show then fails to open, in place of any reward.
+  void ShowRewarded(RewardedAdCompletedCallBackDelegate rewardedAdCompletedCallBackDelegate,
+                    std::function<void()> notShown = nullptr);
   void ShowSplash();
   void HandleBanner(BannerFunctionToExecute bannerFunctionToExecute);
   void HandleMRec(BannerFunctionToExecute bannerFunctionToExecute);
@@ -97,6 +100,8 @@ class HybridAdManager final : public Singelton<HybridAdManager> {
   bool CallShowRewardedLo();
   void RewardedVideoCompleted(const RewardedVideoCompletedEvent& rewardedVideoCompletedEvent);
   void RewardedVideoNotCompleted(const RewardedVideoNotCompletedEvent& rewardedVideoNotCompletedEvent);
+  // A MAX rewarded ad asked to show failed to display (AdMob says so on the bus).
+  void RewardedVideoNotShown() { RewardedVideoNotCompleted(AdEvents::RewardedVideoNotCompleted()); }
   void Log(std::string_view message) const;
   // Authoring: allAds becomes the units among the manager's active children, in hierarchy order.
   void RefreshReferences();

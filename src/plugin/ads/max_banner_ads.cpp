@@ -25,19 +25,35 @@ void MaxAdView::InitializeAd() {
 }
 
 void MaxAdView::LoadAd() {
-  if (!CanStartLoad()) return;
+  if (!CanStartLoad()) {
+    if (isInit) idle_ = true;  // skipped offline: the next show request loads
+    return;
+  }
   if (Priority < static_cast<int>(adIds.size())) {
     if (!sdk::max::Current()) return;
     const std::string& id = adIds[Priority < 0 ? 0 : Priority];
     if (!BeginLoad(id)) return;
+    idle_ = false;
     CurrAdId = id;
     Log((IsMRec() ? "Trying to load MRec ad: " : "Trying to load banner ad: ") + CurrAdId);
     SubscribeToAdLoadEvents();
     SubscribeToPersistentBannerEvents();
     SdkCreate(CurrAdId);
+    WatchForAnswer(loadSerial());
   } else {
     Log(Line("No more {0} {1} {2} IDs to try."));
+    Priority = 0;
+    idle_ = true;
+    NoteListRanOut();
   }
+}
+
+
+void MaxAdView::OnNoAnswer() {
+  Log(fmt::format("Failed to load {0} {1} : {2}, Error: {3}", ToString(mediationNetwork), ToString(adType), CurrAdId,
+                  "no answer"));
+  if (sdk::max::Current()) SdkDestroy(CurrAdId);  // the silent view: a late answer must not show it
+  MoveOnAfterFailure();
 }
 
 void MaxAdView::HandleLoaded(const std::string& adUnitId) {
@@ -46,6 +62,10 @@ void MaxAdView::HandleLoaded(const std::string& adUnitId) {
   Log((IsMRec() ? "MREC ad loaded successfully: " : "Banner ad loaded successfully: ") + adUnitId);
   SetAdReady(true);
   UnsubscribeFromAdLoadEvents();
+  if (!ViewOverlap::Loaded(*this)) {
+    SdkHide(CurrAdId);  // asked to show, but another view took its edge meanwhile
+    return;
+  }
   if (IsMRec()) {
     if (!selfShowOnLoad) HideAd();
   } else if (selfShowOnLoad) {
@@ -53,23 +73,28 @@ void MaxAdView::HandleLoaded(const std::string& adUnitId) {
   }
 }
 
-void MaxAdView::HandleLoadFailed(const std::string& adUnitId, const ErrorInfo& error) {
-  EndLoad("failed: " + error.message);
+void MaxAdView::MoveOnAfterFailure() {
   UnsubscribeAll();
   SetAdReady(false);
+  ViewOverlap::Released(*this);
   ++Priority;
+  ScheduleLoad(nextAdLoadDelay);
+}
+
+void MaxAdView::HandleLoadFailed(const std::string& adUnitId, const ErrorInfo& error) {
+  EndLoad("failed: " + error.message);
   Log(fmt::format("Failed to load {0} {1} : {2}, Error: {3}", ToString(mediationNetwork), ToString(adType), adUnitId,
                   error.message));
-  Invoke("LoadAd", nextAdLoadDelay);
+  MoveOnAfterFailure();
 }
 
 void MaxAdView::HandleRevenue(const std::string& adUnitId, const AdInfo& adInfo) {
   if (adInfo.revenue < 0) {
-    NotePaid(0, false);
+    NotePaid(0, false, adInfo.networkName);
     Log(Line("{0} {1} {2} revenue event without a revenue; no revenue reported."));
     return;
   }
-  NotePaid(adInfo.revenue, true);
+  NotePaid(adInfo.revenue, true, adInfo.networkName);
   FirebaseSetup::Instance().LogAdImpressionForAppLovinMax(adUnitId, adInfo);
   SolarEngineSetup::Instance().LogAdImpressionForMax(adInfo, adType);
 }
@@ -80,17 +105,30 @@ void MaxAdView::ShowAd() {
     Log(Line("{0} {1} Show Called But Returned."));
     return;
   }
+  if (idle_ && !AdReady() && !LoadInFlight()) LoadAd();  // nothing loads: start the list (again)
   if (CurrAdId.empty()) {
     Log(Line("{0} {1} Show Called But Returned Due To Not Ad Unit Found."));
     return;
   }
   if (!sdk::max::Current()) return;
   NoteShow(CurrAdId);
+  if (!ViewOverlap::RequestShow(*this)) {
+    SdkHide(CurrAdId);
+    Log(Line("{0} {1} {2} ad waits hidden: another ad view is on screen at its edge."));
+    return;
+  }
+  SdkShow(CurrAdId);
+  Log(Line("Showing {0} {1} {2} ad."));
+}
+
+void MaxAdView::ShowWaiting() {
+  if (!sdk::max::Current() || CurrAdId.empty()) return;
   SdkShow(CurrAdId);
   Log(Line("Showing {0} {1} {2} ad."));
 }
 
 void MaxAdView::HideAd() {
+  ViewOverlap::Withdraw(*this);
   if (!isInit || !AdReady()) {
     Log(Line("Hiding {0} {1} {2} ad Failed Because it is Not Initialized."));
     return;
@@ -105,6 +143,7 @@ void MaxAdView::HideAd() {
 }
 
 void MaxAdView::DestroyAd() {
+  ViewOverlap::Withdraw(*this);
   if (!isInit || !AdReady()) {
     Log(Line("Destroying {0} {1} {2} ad Failed Because it is Not Initialized."));
     return;
@@ -122,7 +161,15 @@ void MaxAdView::UnsubscribeAll() {
 }
 
 void MaxAdView::OnDestroy() {
+  ViewOverlap::Forget(*this);
   if (sdk::max::Current()) UnsubscribeAll();
+}
+
+MaxAdView::~MaxAdView() { ViewOverlap::Forget(*this); }
+
+ScreenEdge MaxAdView::EdgeOfPosition(int position) {
+  // TopLeft, TopCenter, TopRight, then the three centre and the three bottom positions.
+  return position <= 2 ? ScreenEdge::Top : position <= 5 ? ScreenEdge::Centre : ScreenEdge::Bottom;
 }
 
 // ---- banner ---------------------------------------------------------------------------------------

@@ -1,12 +1,16 @@
 #pragma once
 // The MAX banner and medium rectangle. MAX addresses each view by its ad-unit id and reports through
 // global events per format; each network has one banner and one MREC unit, so the handlers take
-// every event of their format. Priority only grows: a failed id moves on after nextAdLoadDelay (the
-// failed view is not destroyed), and once it passes the last id the unit is exhausted for good.
+// every event of their format. A failed id moves on after nextAdLoadDelay (the failed view is not
+// destroyed); a load left unanswered for kLoadAnswerTimeout is that id's failure (its silent view is
+// destroyed, so a late answer cannot put an ad up behind the unit's back). When the list runs out the
+// unit logs "No more ... IDs to try." and goes back to the first id; the next show request, finding
+// no ad and nothing loading (the list ran out, or a load was skipped offline), starts the list again.
 #include <cstdint>
 #include <string>
 
 #include "plugin/ads/abstract_ad.h"
+#include "plugin/ads/view_overlap.h"
 
 namespace vh::sdk::max {
 struct AdInfo;
@@ -17,7 +21,7 @@ enum class AdViewPosition : std::int32_t;
 
 namespace vh::VelmoraPlugin {
 
-class MaxAdView : public AbstractAd {
+class MaxAdView : public AbstractAd, public OverlappingView {
  public:
   bool selfShowOnLoad = false;
 
@@ -27,6 +31,10 @@ class MaxAdView : public AbstractAd {
   void HideAd() override;
   void DestroyAd() override;
   void OnDestroy() override;
+  ~MaxAdView() override;
+
+  [[nodiscard]] bool Covering() const override { return AdReady(); }
+  void ShowWaiting() override;
 
   virtual void SubscribeToAdLoadEvents() = 0;
   virtual void UnsubscribeFromAdLoadEvents() = 0;
@@ -39,6 +47,7 @@ class MaxAdView : public AbstractAd {
   void HandleLoadFailed(const std::string& adUnitId, const sdk::max::ErrorInfo& error);
   void HandleRevenue(const std::string& adUnitId, const sdk::max::AdInfo& adInfo);
   void UnsubscribeAll();
+  [[nodiscard]] static ScreenEdge EdgeOfPosition(int position);  // the SDK's nine positions
 
   virtual void SdkCreate(const std::string& adUnitId) = 0;
   virtual void SdkShow(const std::string& adUnitId) = 0;
@@ -47,6 +56,9 @@ class MaxAdView : public AbstractAd {
 
  private:
   [[nodiscard]] bool IsMRec() const { return adType == AdType::MREC; }
+  void MoveOnAfterFailure();
+  void OnNoAnswer() override;  // a request left unanswered for kLoadAnswerTimeout: that id's failure
+  bool idle_ = false;  // nothing loads or is scheduled (the list ran out, or a load was skipped offline)
 };
 
 class MaxBanner final : public MaxAdView {
@@ -56,6 +68,7 @@ class MaxBanner final : public MaxAdView {
   MaxBanner();
   ~MaxBanner() override;
   void UpdateScript() override;
+  [[nodiscard]] ScreenEdge Edge() const override { return EdgeOfPosition(static_cast<int>(bannerPosition)); }
 
   void OnBannerAdLoadedEvent(const std::string& adUnitId, const sdk::max::AdInfo& adInfo);
   void OnBannerAdLoadFailedEvent(const std::string& adUnitId, const sdk::max::ErrorInfo& errorInfo);
@@ -83,6 +96,7 @@ class MaxMRec final : public MaxAdView {
   MaxMRec();
   ~MaxMRec() override;
   void UpdateScript() override;
+  [[nodiscard]] ScreenEdge Edge() const override { return EdgeOfPosition(static_cast<int>(adViewPosition)); }
 
   void OnMrecAdLoadedEvent(const std::string& adUnitId, const sdk::max::AdInfo& adInfo);
   void OnMrecAdLoadFailedEvent(const std::string& adUnitId, const sdk::max::ErrorInfo& errorInfo);

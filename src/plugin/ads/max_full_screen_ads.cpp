@@ -36,16 +36,7 @@ void MaxFullScreenAd::SetManagerFlag(bool on) const {
 }
 
 void MaxFullScreenAd::LoadAd() {
-  if (traits_.remoteSwitch && !RemoteConfig::Instance().GetRemoteConfigBool(traits_.remoteSwitch, true)) {
-    Log(fmt::format("{0} {1} {2} Can Not Load Due to Remote Config.", ToString(adType), ToString(mediationNetwork),
-                    ToString(adPriority)));
-    SkipLoad();
-    return;
-  }
-  if (!CanStartLoad()) {
-    SkipLoad();  // a skipped retry must not leave the cycle flag set for good
-    return;
-  }
+  if (!MayLoad(traits_.remoteSwitch)) return;
   if (Priority < static_cast<int>(adIds.size())) {
     if (!sdk::max::Current()) return;
     const std::string& id = adIds[std::max(Priority, 0)];
@@ -55,10 +46,15 @@ void MaxFullScreenAd::LoadAd() {
     SubscribeToAdLoadEvents();
     SubscribeToPersistentEvents();
     SdkLoad(CurrAdId);
-    StartCoroutine(WatchForNoAnswer(loadSerial()));
+    WatchForAnswer(loadSerial());
   } else {
-    SetLoadingCycleRunning(false);
+    // The list has run out. Left at the end, the unit could come back only through the hide of an
+    // ad it can no longer have; back at the first id with the cycle down, the next show request
+    // (the manager loads an idle unit) starts the list again, as an AdMob unit does.
     Log(Line("No more {0} {1} {2} IDs to try."));
+    Priority = 0;
+    SetLoadingCycleRunning(false);
+    NoteListRanOut();
   }
 }
 
@@ -81,14 +77,12 @@ void MaxFullScreenAd::ShowAd() {
     Log(Line("{0} {1} {2} ad is not ready yet."));
     SetAdReady(false);
     SetLoadingCycleRunning(true);
-    Invoke("LoadAd", nextAdLoadDelay);
+    ScheduleLoad(nextAdLoadDelay);
   }
 }
 
-Routine MaxFullScreenAd::WatchForNoAnswer(std::uint64_t serial) {
-  co_await Wait(static_cast<float>(kLoadAnswerTimeout));
-  if (!AwaitingAnswer(serial)) co_return;  // answered, or a newer request is out
-  EndLoad("no answer");
+
+void MaxFullScreenAd::OnNoAnswer() {
   Log(Line("Failed to load {0} {1} {2} ad: {3}, Error: {4}", CurrAdId, "no answer"));
   MoveOnAfterFailure();
 }
@@ -119,7 +113,7 @@ void MaxFullScreenAd::MoveOnAfterFailure() {
   SetLoadingCycleRunning(true);
   ++Priority;
   SetManagerFlag(false);
-  Invoke("LoadAd", nextAdLoadDelay);
+  ScheduleLoad(nextAdLoadDelay);
 }
 
 void MaxFullScreenAd::HandleLoadFailed(const std::string& adUnitId, const ErrorInfo& error) {
@@ -138,8 +132,13 @@ void MaxFullScreenAd::HandleDisplayed(const std::string& adUnitId) {
 void MaxFullScreenAd::HandleDisplayFailed(const std::string& adUnitId, const ErrorInfo& error) {
   if (!Owns(adUnitId)) return;
   Log(Line("Failed to display {0} {1} {2} ad: {3}, Error: {4}", adUnitId, error.message));
+  bool wasShowing = showing_;
   showing_ = false;
+  if (wasShowing) NoteShowFailed();
   MoveOnAfterFailure();
+  // The caller of a rewarded request learns that no ad opened (its offer says none is available).
+  if (wasShowing && adType == AdType::RewardedVideo)
+    if (HybridAdManager* manager = HybridAdManager::InstanceOrNull()) manager->RewardedVideoNotShown();
 }
 
 void MaxFullScreenAd::HandleHidden(const std::string& adUnitId) {
@@ -150,18 +149,18 @@ void MaxFullScreenAd::HandleHidden(const std::string& adUnitId) {
   SetLoadingCycleRunning(true);
   Priority = 0;
   SetManagerFlag(false);
-  Invoke("LoadAd", nextAdLoadDelay);
+  ScheduleLoad(nextAdLoadDelay);
 }
 
 void MaxFullScreenAd::HandleRevenue(const std::string& adUnitId, const AdInfo& adInfo) {
   if (!Owns(adUnitId)) return;
   // MAX reports -1 when the network gave no revenue: a negative value would subtract revenue.
   if (adInfo.revenue < 0) {
-    NotePaid(0, false);
+    NotePaid(0, false, adInfo.networkName);
     Log(Line("{0} {1} {2} revenue event without a revenue; no revenue reported."));
     return;
   }
-  NotePaid(adInfo.revenue, true);
+  NotePaid(adInfo.revenue, true, adInfo.networkName);
   FirebaseSetup::Instance().LogAdImpressionForAppLovinMax(adUnitId, adInfo);
   if (adType != AdType::Splash) SolarEngineSetup::Instance().LogAdImpressionForMax(adInfo, adType);
 }
@@ -283,7 +282,11 @@ void MaxRewardedAd::OnRewardedAdFailedToDisplayEvent(const std::string& id, cons
   HandleDisplayFailed(id, e);
 }
 void MaxRewardedAd::OnRewardedAdClickedEvent(const std::string&, const AdInfo&) {}
-void MaxRewardedAd::OnRewardedAdHiddenEvent(const std::string& id, const AdInfo&) { HandleHidden(id); }
+void MaxRewardedAd::OnRewardedAdHiddenEvent(const std::string& id, const AdInfo&) {
+  if (!Owns(id)) return;
+  HandleHidden(id);
+  EventManager::RaiseEvent(AdEvents::RewardedVideoClosed());
+}
 void MaxRewardedAd::OnRewardedAdReceivedRewardEvent(const std::string& id, const Reward&, const AdInfo&) {
   HandleReward(id);
 }

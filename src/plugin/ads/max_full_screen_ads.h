@@ -4,9 +4,10 @@
 // first checks that the event's ad-unit id is one of the unit's own ids, and the load handlers take
 // only the id being loaded (CurrAdId).
 //
-// Unlike the AdMob family, Priority stays on the id that filled (CurrAdId names the loaded ad) and
-// only a hide sends it back to 0; a load or display failure moves it on, and once it passes the last
-// id the unit is exhausted: every later LoadAd only logs "No more ... IDs to try.".
+// Unlike the AdMob family, Priority stays on the id that filled (CurrAdId names the loaded ad) and a
+// hide sends it back to 0; a load or display failure moves it on. The retry after the last id finds
+// the list used up: it logs "No more ... IDs to try.", and the unit goes back to the first id with
+// its cycle down, so the next show request through the manager starts the list again.
 //
 // Handler groups: the load group (loaded, load failed) and the persistent group (displayed, display
 // failed, clicked, hidden, revenue; app-open units have no displayed handler) are subscribed at every
@@ -69,15 +70,15 @@ class MaxFullScreenAd : public AbstractAd {
   virtual void SdkShow(const std::string& adUnitId) = 0;
   // Everything, the reward handler included (on destroy).
   virtual void UnsubscribeAll();
+  // The id is one of this unit's ad-unit ids.
+  [[nodiscard]] bool Owns(const std::string& adUnitId) const;
 
  private:
-  [[nodiscard]] bool Owns(const std::string& adUnitId) const;
   [[nodiscard]] bool AnswersTheLoad(const std::string& adUnitId) const;
   void SetManagerFlag(bool on) const;
   void MoveOnAfterFailure();
   bool showing_ = false;  // asked MAX to show; the hide or the display failure has not come yet
-  // A request left unanswered for kLoadAnswerTimeout is that id's load failure.
-  Routine WatchForNoAnswer(std::uint64_t serial);
+  void OnNoAnswer() override;  // a request left unanswered for kLoadAnswerTimeout: that id's failure
 
   Traits traits_;
 };

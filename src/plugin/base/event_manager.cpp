@@ -14,10 +14,12 @@ void EventManager::DropDisconnected() {
   auto gone = [](const Adapter& x) { return !x.Connected(); };
   std::erase_if(t.eventLookups, gone);
   for (auto e = t.events.begin(); e != t.events.end();) {
-    std::erase_if(e->second, gone);
-    e = e->second.empty() ? t.events.erase(e) : std::next(e);
+    e->second.DropIf(gone);
+    e = Unused(e->second) ? t.events.erase(e) : std::next(e);
   }
 }
+
+bool EventManager::Unused(const ListenerList<Adapter>& list) { return list.empty() && !list.raising(); }
 
 void EventManager::Add(std::type_index type, const Adapter& a) {
   DropDisconnected();
@@ -25,7 +27,7 @@ void EventManager::Add(std::type_index type, const Adapter& a) {
   bool known = std::any_of(t.eventLookups.begin(), t.eventLookups.end(), [&](const Adapter& x) { return x.SameHandler(a); });
   if (known) return;
   t.eventLookups.push_back(a);
-  t.events[type].push_back(a);
+  t.events[type].Add(a);
 }
 
 void EventManager::Remove(std::type_index type, const Adapter& a) {
@@ -33,10 +35,9 @@ void EventManager::Remove(std::type_index type, const Adapter& a) {
   auto it = std::find_if(t.eventLookups.begin(), t.eventLookups.end(), [&](const Adapter& x) { return x.SameHandler(a); });
   if (it == t.eventLookups.end()) return;
   if (auto e = t.events.find(type); e != t.events.end()) {
-    auto& list = e->second;
-    auto pos = std::find_if(list.begin(), list.end(), [&](const Adapter& x) { return x.SameHandler(a); });
-    if (pos != list.end()) list.erase(pos);
-    if (list.empty()) t.events.erase(e);
+    e->second.RemoveFirst([&](const Adapter& x) { return x.SameHandler(a); });
+    // A list being raised stays until its raise ends (the raise removes it then).
+    if (Unused(e->second)) t.events.erase(e);
   }
   t.eventLookups.erase(it);
 }
@@ -45,10 +46,15 @@ void EventManager::RaiseEvent(const GameEvent& gameEvent) {
   auto& t = tables();
   auto e = t.events.find(typeid(gameEvent));
   if (e == t.events.end()) return;
-  std::vector<Adapter> listeners = e->second;  // the list as it was when the raise began
   bool disconnected = false;
-  for (const Adapter& a : listeners) disconnected |= !a(gameEvent);
-  if (disconnected) DropDisconnected();
+  // Map nodes stay put while other types are added, and this one is not erased while it raises.
+  e->second.Raise([&](const Adapter& a) {
+    const bool called = a(gameEvent);
+    disconnected |= !called;
+    return called;
+  });
+  if (disconnected) DropDisconnected();  // also takes this entry off when it is left empty
+  else if (Unused(e->second)) t.events.erase(e);
 }
 
 std::size_t EventManager::ListenerCount(std::type_index type) {

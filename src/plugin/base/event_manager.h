@@ -7,14 +7,16 @@
 //   EventManager::AddListener<RewardedVideoCompletedEvent>(this, &HybridAdManager::OnRewardedCompleted);
 //   EventManager::RaiseEvent(AdEvents::RewardedVideoCompleted());
 //
-// A raise delivers to the listeners registered when it started (like a delegate's invocation list);
-// a listener that throws stops the raise and the throw reaches the raiser. Handlers are
+// A raise delivers to the listeners registered when it started, less those removed during it (the
+// rule of every multicast list, ListenerList's); a listener that throws stops the raise and the
+// throw reaches the raiser. Handlers are
 // MemberHandlers, as Event's are: a listener that is a component and was destroyed without removing
 // itself is taken off the tables instead of being called.
 #include <map>
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/listener_list.h"
 #include "platform/core/member_handler.h"
 #include "plugin/base/game_events.h"
 
@@ -48,9 +50,11 @@ class EventManager {
   static void Remove(std::type_index type, const Adapter& a);
   // Takes off the tables every handler whose receiver was destroyed.
   static void DropDisconnected();
+  // An entry with no listener left that no raise is walking: it can go.
+  static bool Unused(const ListenerList<Adapter>& list);
 
   struct Tables {
-    std::map<std::type_index, std::vector<Adapter>> events;  // type -> adapters in subscription order
+    std::map<std::type_index, ListenerList<Adapter>> events;  // type -> adapters in subscription order
     std::vector<Adapter> eventLookups;                      // every registered handler
   };
   static Tables& tables();

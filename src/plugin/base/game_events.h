@@ -12,6 +12,9 @@ struct AdManagerInitializedEvent final : GameEvent {};
 struct RewardedVideoCompletedEvent final : GameEvent {};
 struct RewardedVideoNotCompletedEvent final : GameEvent {};
 struct RewardedVideoShowing final : GameEvent {};
+// A rewarded video left the screen (closed, watched or not). The reward, if earned, may come just
+// before or just after it.
+struct RewardedVideoClosedEvent final : GameEvent {};
 
 // One shared instance of each event, created together on first use, alive for the whole process.
 struct AdEvents {
@@ -23,11 +26,13 @@ struct AdEvents {
   RewardedVideoCompletedEvent rewardedVideoCompletedEvent;
   RewardedVideoNotCompletedEvent rewardedVideoNotCompletedEvent;
   RewardedVideoShowing rewardedVideoShowing;
+  RewardedVideoClosedEvent rewardedVideoClosedEvent;
 
   static AdManagerInitializedEvent& AdManagerInitialized() { return Get().adManagerInitializedEvent; }
   static RewardedVideoCompletedEvent& RewardedVideoCompleted() { return Get().rewardedVideoCompletedEvent; }
   static RewardedVideoNotCompletedEvent& RewardedVideoNotCompleted() { return Get().rewardedVideoNotCompletedEvent; }
   static RewardedVideoShowing& RewardedShowing() { return Get().rewardedVideoShowing; }
+  static RewardedVideoClosedEvent& RewardedVideoClosed() { return Get().rewardedVideoClosedEvent; }
 };
 
 }  // namespace vh::VelmoraPlugin

@@ -1,0 +1,2 @@
+// Start-up shared by every front end, reaching into one of them.
+#include "app/desktop/window.h"

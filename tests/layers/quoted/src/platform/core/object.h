@@ -1,0 +1,3 @@
+#pragma once
+// A runtime header reaching up into the game.
+#include "shell/level_manager.h"
