@@ -94,12 +94,8 @@ class DesktopApp {
   std::unique_ptr<DebugOverlay> debug_;
   InputMapper input_;
   ScreenShake shake_;
-<<<<<<< HEAD
-  HostUrlOpener urls_;
-=======
   HapticCues haptics_;  // the front end's own pulses: held buttons, result panels
-  XdgUrlOpener urls_;
->>>>>>> main
+  HostUrlOpener urls_;
   Runtime* attached_ = nullptr;
   SessionRecorder recorder_;
   std::filesystem::path recordNext_;  // record into this file from the next (re)start
