@@ -52,7 +52,7 @@ cmake_dep bullet "$(src bullet)" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_EXTRAS=OFF -
 cmake_dep box2d "$(src box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 # SDL2: one thread, no dynamic loading; the browser provides video, input and audio.
 cmake_dep sdl2 "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
-  -DSDL_LOADSO=OFF -DSDL_TESTS=OFF -DSDL2_DISABLE_SDL2MAIN=ON
+  -DSDL_LOADSO=OFF -DSDL_TESTS=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_CCACHE=OFF
 
 # SQLite: the amalgamation is generated natively (tclsh), then compiled for the browser. One thread.
 # The page copies the store's files to IndexedDB after writes, so the write-ahead log is kept short:
