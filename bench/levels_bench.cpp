@@ -186,6 +186,22 @@ void BM_Level11KissUnseen(benchmark::State& state) {
 }
 BENCHMARK(BM_Level11KissUnseen)->Unit(benchmark::kMicrosecond);
 
+// A level's start: "Gameplay" loaded with the level's store values (the old scene unloaded, the new
+// one built and woken), as the menu's play button and every retry do. Goal: under 1 ms.
+void BM_LevelStart(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  Game game(level);
+  game.Run(0.5);
+  std::uint64_t allocations = 0;
+  for (auto _ : state) {
+    const std::uint64_t before = vh_bench::Allocations();
+    game.rt->LoadSceneNow("Gameplay");
+    allocations += vh_bench::Allocations() - before;
+  }
+  state.counters["allocs_per_start"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LevelStart)->Arg(0)->Arg(1)->Arg(11)->Unit(benchmark::kMicrosecond);
+
 // ---- every scene -------------------------------------------------------------------------------
 
 // A button tapped after some seconds of play.

@@ -58,6 +58,26 @@ void BM_StoreSetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreSetInt)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Opening a store of 300 keys: the integrity check (every page, the table against its key index)
+// and the load of every row.
+void BM_StoreOpen(benchmark::State& state) {
+  BenchDir dir;
+  {
+    vh::ProgressStore store;
+    if (!store.Open(dir.path())) {
+      state.SkipWithError("cannot open the store");
+      return;
+    }
+    Fill(store);
+  }
+  for (auto _ : state) {
+    vh::ProgressStore store;
+    bool ok = store.Open(dir.path());
+    benchmark::DoNotOptimize(ok);
+  }
+}
+BENCHMARK(BM_StoreOpen)->Unit(benchmark::kMicrosecond);
+
 void BM_StoreGetInt(benchmark::State& state) {
   BenchDir dir;
   vh::ProgressStore store;

@@ -3,6 +3,7 @@
 #include "levels/kiss_paper.h"
 #include "levels/level_types.h"
 #include "levels/player_walk_getting_flowers.h"
+#include "levels/spring_back_cue.h"
 #include "levels/trigger_events.h"
 #include "platform/core/reflection.h"
 
@@ -138,6 +139,12 @@ void RegisterGiftPacking(TypeRegistry& r) {
       .HandlerFn("Victory", [](Level08LevelCompleteScenerio& c) { c.Victory(); })
       .HandlerFn("HideHeart", [](Level08LevelCompleteScenerio& c) { c.HideHeart(); });
   AddCelebrationMembers(l, [](Level08LevelCompleteScenerio& c) -> CelebrationSequence& { return c.celebration; });
+
+  r.Register<SpringBackCue>("SpringBackCue")
+      .Field("items", &SpringBackCue::items)
+      .Field("hint", &SpringBackCue::hint)
+      .Field("sound", &SpringBackCue::sound)
+      .Property("cues", [](SpringBackCue& c) { return c.cues(); });
 
   auto g = r.Register<GiftPackingLevel>("GiftPackingLevel");
   AddPoseReadouts(g, false);

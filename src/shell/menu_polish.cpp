@@ -1,5 +1,9 @@
 #include "shell/menu_polish.h"
 
+#include <cctype>
+
+#include "platform/core/text.h"
+
 #include <fmt/format.h>
 
 #include "platform/core/reflection.h"
@@ -43,6 +47,50 @@ void StoredVolume::Apply() {
   if (source) source->volume = PlayerPrefs::Get(keys::Volume, 0.75f) * scale;
 }
 
+namespace {
+
+// The balance's format: one replacement field for an int, with widths and precisions of at most
+// kMaxFormatWidth ("{:1500000000}" would build gigabytes a frame) and no width taken from an argument.
+constexpr unsigned long kMaxFormatWidth = 256;
+
+std::string CheckCashFormat(const std::string& format) {
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '{') continue;
+    if (i + 1 < format.size() && format[i + 1] == '{') {
+      ++i;
+      continue;
+    }
+    const std::size_t close = format.find('}', i);
+    const std::size_t colon = format.find(':', i);
+    if (close == std::string::npos) break;  // fmt reports it below
+    if (colon < close) {
+      const std::string_view spec(format.data() + colon + 1, close - colon - 1);
+      if (spec.find('{') != std::string_view::npos)
+        return fmt::format("'{}': a width or precision taken from an argument", TextExcerpt(format));
+      for (std::size_t k = 0; k < spec.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(spec[k]))) {
+          ++k;
+          continue;
+        }
+        std::size_t end = k;
+        while (end < spec.size() && std::isdigit(static_cast<unsigned char>(spec[end]))) ++end;
+        if (end - k > 4 || std::stoul(std::string(spec.substr(k, end - k))) > kMaxFormatWidth)
+          return fmt::format("'{}': a width or precision above {}", TextExcerpt(format), kMaxFormatWidth);
+        k = end;
+      }
+    }
+    i = close;
+  }
+  try {
+    (void)fmt::format(fmt::runtime(format), 0);
+  } catch (const fmt::format_error& e) {
+    return fmt::format("'{}' is not a format for the balance ({})", TextExcerpt(format), e.what());
+  }
+  return {};
+}
+
+}  // namespace
+
 void CashLabel::Show() {
   if (!text) return;
   try {
@@ -81,7 +129,7 @@ void RegisterMenuPolishTypes() {
   r.Register<StoredVolume>("StoredVolume").Field("source", &StoredVolume::source).Field("scale", &StoredVolume::scale);
   r.Register<CashLabel>("CashLabel")
       .Field("text", &CashLabel::text)
-      .Field("format", &CashLabel::format)
+      .Field("format", &CashLabel::format, &CheckCashFormat)
       .Property("shown", [](CashLabel& l) { return l.text ? l.text->text : std::string(); });
   r.Register<GirlCardView>("GirlCardView")
       .Field("girl", &GirlCardView::girl)

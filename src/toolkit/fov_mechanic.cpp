@@ -15,6 +15,9 @@ Fan FanFor(float viewAngle, float meshRes) {
   f.stepCount = math::RoundToInt(viewAngle * meshRes);
   // No rays (or a negative count from a negative opening) draws nothing rather than dividing by 0.
   if (f.stepCount < 0) f.stepCount = 0;
+  // Content keeps meshRes and viewAngle in range; code that sets them otherwise still casts a
+  // bounded fan each frame.
+  if (f.stepCount > kMaxFanRays) f.stepCount = kMaxFanRays;
   f.step = f.stepCount > 0 ? viewAngle / static_cast<float>(f.stepCount) : 0.0f;
   return f;
 }

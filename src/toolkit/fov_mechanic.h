@@ -51,6 +51,9 @@ struct Fan {
   int stepCount = 0;
   float step = 0.0f;  // degrees
 };
+// Rays per degree at most (content refuses more), and so rays a fan casts at most.
+inline constexpr double kMaxMeshRes = 20.0;
+inline constexpr int kMaxFanRays = 360 * 20;
 Fan FanFor(float viewAngle, float meshRes);
 // Angle of ray i relative to the centre, degrees: −viewAngle/2 + step·i.
 inline float RayAngle(const Fan& fan, float viewAngle, int i) { return -viewAngle / 2.0f + fan.step * static_cast<float>(i); }

@@ -194,12 +194,17 @@ class KissMeter {
 
 // Registers the meter's fields on a controller type, reaching the meter through `meter` (a
 // function Host& -> KissMeter&).
+// The largest rate content or a script may give a meter, in percent per second.
+inline constexpr double kMaxRate = 1e6;
+
 template <class Host, class Access>
 void AddKissMeterMembers(TypeBuilder<Host>& b, Access meter, const KissMeterNames& names = {}) {
   b.Field("percentage", [meter](Host& h) -> float& { return meter(h).percentage; })
       .Field("VictoryBool", [meter](Host& h) -> bool& { return meter(h).VictoryBool; });
-  if (names.rateUp) b.Field(names.rateUp, [meter](Host& h) -> float& { return meter(h).changeRateUp; });
-  if (names.rateDown) b.Field(names.rateDown, [meter](Host& h) -> float& { return meter(h).changeRateDown; });
+  // Percent per second, within a range that keeps the meter's arithmetic finite.
+  if (names.rateUp) b.Field(names.rateUp, [meter](Host& h) -> float& { return meter(h).changeRateUp; }, -kMaxRate, kMaxRate);
+  if (names.rateDown)
+    b.Field(names.rateDown, [meter](Host& h) -> float& { return meter(h).changeRateDown; }, -kMaxRate, kMaxRate);
   if (names.holdFlag) b.Field(names.holdFlag, [meter](Host& h) -> bool& { return meter(h).held; });
   if (names.completed) b.Field(names.completed, [meter](Host& h) -> bool& { return meter(h).KissCompleted; });
   if (names.filler) b.Field(names.filler, [meter](Host& h) -> Ref<Image>& { return meter(h).HeartFilller; });

@@ -1,11 +1,17 @@
 // The desktop's pieces that need no window: the letterbox mapping, window input into the runtime's
-// Input, the haptic shake and the clip synthesizer.
+// Input, the haptic shake, the clip synthesizer, the session recorder and the mediation panel's copy.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <variant>
 
 #include "app/common/game_setup.h"
 #include "app/desktop/clip_synth.h"
@@ -13,7 +19,13 @@
 #include "app/desktop/input_mapper.h"
 #include "app/desktop/letterbox.h"
 #include "app/desktop/mip_chain.h"
+#include "app/desktop/mediation_panel.h"
 #include "app/desktop/screen_shake.h"
+#include "app/desktop/session_recorder.h"
+#include "app/common/store_subsystem.h"
+#include "app/sim/runner.h"
+#include "platform/store/progress_store.h"
+#include "plugin/ads/abstract_ad.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/content.h"
 #include "platform/core/runtime.h"
@@ -232,6 +244,170 @@ TEST(ClipSynth, EveryClipOfTheGameIsAudibleAndBounded) {
     EXPECT_GT(energy / n, 1e-6) << info.name << " is silent";
     EXPECT_LE(peak, 1.5) << info.name << " is too loud";
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The session recorder and the mediation panel's copy, with a game runtime and no window
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() / ("vh-desktop-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string Slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::unique_ptr<Runtime> GameRuntime(const std::filesystem::path& dataDir) {
+  RegisterAllTypes();
+  GameOptions o;
+  o.dataDir = dataDir;
+  o.echoLog = false;
+  return CreateGameRuntime(o, LoadGameContent(DefaultContentDir()));
+}
+
+using StoredValue = std::variant<std::int32_t, float, std::string>;
+
+// Keys and values a replay got wrong: a backslash ended the quoted text, a space split the key, a
+// NaN came back as a string, a seed above 1e8 was refused.
+TEST(SessionRecorder, TheStoreAsFoundReplaysToTheSameTypesAndBytes) {
+  const std::vector<std::pair<std::string, StoredValue>> values{
+      {"InstallDir", std::string("C:\\games\\")},
+      {"a key with spaces", 3},
+      {"quote\"and\\slash", std::string("say \"hi\" \\ bye")},
+      {"#not a comment", std::numeric_limits<std::int32_t>::min()},
+      {"Latin\xe9", std::string("caf\xe9")},
+      {"Volume", std::bit_cast<float>(std::uint32_t{0x7fc00123})},  // a NaN with a payload
+      {"Neg", -std::numeric_limits<float>::infinity()},
+      {"Zero", -0.0f},
+      {"Tiny", std::numeric_limits<float>::denorm_min()},
+      {"Tenth", 0.1f},
+      {"Max", std::numeric_limits<float>::max()},
+  };
+  ScratchDir played, replayed;
+  std::filesystem::path file = played.path() / "rec.scn";
+  {
+    auto rt = GameRuntime(played.path());
+    ProgressStore& store = rt->GetSubsystem<StoreSubsystem>()->store();
+    for (const auto& [key, v] : values) {
+      if (const auto* i = std::get_if<std::int32_t>(&v)) store.SetInt(key, *i);
+      else if (const auto* f = std::get_if<float>(&v)) store.SetFloat(key, *f);
+      else store.SetString(key, std::get<std::string>(v));
+    }
+    store.SetString("Two lines", "a\nb");  // the script syntax cannot carry it: a note, not a wrong value
+    SessionRecorder rec;
+    ASSERT_TRUE(rec.Start(file, *rt, 4294967356ull, ""));
+    rec.BeforeFrame(*rt, 1.0 / 60.0);
+    EXPECT_TRUE(rec.Stop(*rt));
+  }
+  std::string header;
+  std::istringstream lines(Slurp(file));
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("seed ") || line.starts_with("set-store ")) header += line + "\n";
+  EXPECT_EQ(header.find("Two lines"), std::string::npos);
+  {
+    sim::RunnerOptions o;
+    o.dataDir = replayed.path();
+    o.quiet = true;
+    sim::ScenarioRunner runner(o);
+    ASSERT_NO_THROW(runner.RunText(header, "rec.scn")) << header;
+  }
+  ProgressStore back;
+  ASSERT_TRUE(back.Open(replayed.path()));
+  for (const auto& [key, v] : values) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(back.HasKey(key)) << header;
+    ASSERT_EQ(back.TypeOf(key), static_cast<PrefType>(v.index() + 1));
+    if (const auto* i = std::get_if<std::int32_t>(&v)) EXPECT_EQ(back.GetInt(key), *i);
+    else if (const auto* f = std::get_if<float>(&v))
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(back.GetFloat(key)), std::bit_cast<std::uint32_t>(*f));
+    else EXPECT_EQ(back.GetString(key), std::get<std::string>(v));
+  }
+}
+
+// A recording that cannot be written says so once (not once a frame) and does not report success;
+// a numbered one never writes through a name that exists in any form.
+TEST(SessionRecorder, AFailedWriteIsSaidOnceAndNumberedFilesAreCreatedExclusively) {
+  ScratchDir data;
+  auto rt = GameRuntime(data.path());
+  {
+    SessionRecorder rec;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(rec.Start("/dev/full", *rt, 1, ""));
+    for (int i = 0; i < 200; ++i) {
+      rec.Line("axis \"Horizontal\" 1");
+      rec.BeforeFrame(*rt, 1.0 / 60.0);
+    }
+    EXPECT_FALSE(rec.Stop(*rt));
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::size_t said = 0;
+    for (std::size_t at = 0; (at = err.find("cannot write the recording", at)) != std::string::npos; ++at) ++said;
+    EXPECT_EQ(said, 1u) << err;
+  }
+  {
+    const std::filesystem::path dir = data.path() / "recordings";
+    std::filesystem::create_directories(dir);
+    std::filesystem::create_symlink(data.path() / "planted-target", dir / "play-1.scn");  // dangling
+    SessionRecorder rec;
+    ASSERT_TRUE(rec.StartNumbered(dir, *rt, 1, ""));
+    EXPECT_EQ(rec.file(), dir / "play-2.scn");
+    rec.BeforeFrame(*rt, 1.0 / 60.0);
+    EXPECT_TRUE(rec.Stop(*rt));
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "planted-target"));
+    EXPECT_NE(Slurp(dir / "play-2.scn").find("expect-digest "), std::string::npos);
+  }
+}
+
+// Every frame's lines reach the file as the frame starts, so a recording cut off by a kill keeps
+// whole lines up to the last second.
+TEST(SessionRecorder, EachFramesLinesAreInTheFileBeforeTheNextFrame) {
+  ScratchDir data;
+  auto rt = GameRuntime(data.path());
+  SessionRecorder rec;
+  const std::filesystem::path file = data.path() / "rec.scn";
+  ASSERT_TRUE(rec.Start(file, *rt, 1, ""));
+  rec.BeforeFrame(*rt, 1.0 / 60.0);
+  rec.Line("app background");
+  rec.BeforeFrame(*rt, 1.0 / 60.0);
+  EXPECT_NE(Slurp(file).find("app background\n"), std::string::npos);
+  for (std::uint64_t i = 0; i < SessionRecorder::kStepsPerLine + 1; ++i) rec.BeforeFrame(*rt, 1.0 / 30.0);
+  const std::string text = Slurp(file);
+  EXPECT_NE(text.find(fmt::format("step {:.17g} {}\n", 1.0 / 30.0, SessionRecorder::kStepsPerLine)), std::string::npos)
+      << text;
+  rec.Stop(*rt);
+}
+
+// An ad id with a byte that is not UTF-8 (an id file keeps any 16-byte line) ended the game when the
+// report was copied; and the copy never writes through a planted link.
+TEST(MediationPanel, CopyWritesNonUtf8IdsAsReplacementsIntoAFreshFile) {
+  ScratchDir data;
+  auto rt = GameRuntime(data.path());
+  rt->LoadSceneNow("Ads_Initializer");
+  rt->Step(1.0 / 60.0);
+  auto units = rt->FindObjectsOfType<VelmoraPlugin::AbstractAd>(true);
+  ASSERT_FALSE(units.empty());
+  units.front()->adIds.push_back("a1b2c3d4e5f6071\xe9");
+  std::filesystem::create_symlink(data.path() / "planted-target", data.path() / "ad-debug-1.json");
+  MediationPanel panel;
+  ASSERT_NO_THROW(panel.Copy(*rt));
+  EXPECT_EQ(panel.copied(), "wrote " + (data.path() / "ad-debug-2.json").string());
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "planted-target"));
+  EXPECT_NE(Slurp(data.path() / "ad-debug-2.json").find("a1b2c3d4e5f6071\xEF\xBF\xBD"), std::string::npos);
 }
 
 }  // namespace

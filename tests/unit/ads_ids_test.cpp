@@ -2,6 +2,8 @@
 // content tool that writes a unit's ids into its scene file without touching anything else.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sstream>
 
 #include "plugin/ads/ad_id_list.h"
@@ -179,6 +181,75 @@ TEST(AdIdsTest, ImportNeverReadsOrWritesOutsideTheContentFolder) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.message.find("must stay inside the content folder"), std::string::npos) << r.message;
     EXPECT_EQ(ReadFile((root.path() / "outside/Evil.json").string()), kScene);
+  }
+}
+
+// An id file is read only when it is a regular file under the cap; anything else is bad input
+// (exit 2) and the scene is left as it was. Before, a folder erased the unit's ids and reported
+// success, a FIFO hung the tool and /dev/zero was read until memory ran out.
+TEST(AdIdsTest, ImportReadsOnlyARegularIdFileAndRewritesNothingOtherwise) {
+  RegisterAllTypes();
+  TempDir content;
+  content.Write("project.json", R"({ "scenes": ["Ads"] })");
+  content.Write("scenes/Ads.json", kScene);
+  std::filesystem::create_directory(content.path() / "folder");
+  ASSERT_EQ(mkfifo((content.path() / "fifo").c_str(), 0600), 0);
+  content.Write("huge.txt", std::string(kAdIdFileCap + 1, 'a'));
+  content.Write("latin1.txt", "a1b2c3d4e5f60718\na1b2c3d4e5f6071\xe9\n");
+  const struct {
+    std::filesystem::path ids;
+    const char* message;
+  } cases[] = {
+      {content.path() / "folder", "is a folder, not a file"},
+      {content.path() / "fifo", "is a pipe, not a file"},
+      {"/dev/zero", "is a device, not a file"},
+      {content.path() / "huge.txt", "is larger than"},
+      {content.path() / "missing.txt", "cannot be opened"},
+      // The scene is UTF-8 JSON: the id file and its line are blamed, not the scene.
+      {content.path() / "latin1.txt", "latin1.txt:2: the id 'a1b2c3d4e5f6071\xEF\xBF\xBD' is not valid UTF-8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ids.string());
+    std::ostringstream log;
+    auto r = ImportAdIds(content.path(), c.ids, "AppLovinMax_Banner", log);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+    EXPECT_EQ(ReadFile((content.path() / "scenes/Ads.json").string()), kScene);
+  }
+}
+
+// The rewritten scene goes through a new, uniquely named file: a link planted at the old fixed
+// temporary name is never written through.
+TEST(AdIdsTest, ImportNeverWritesThroughAPlantedTemporaryFile) {
+  RegisterAllTypes();
+  TempDir root;
+  root.Write("outside/victim.txt", "keep me");
+  root.Write("content/project.json", R"({ "scenes": ["Ads"] })");
+  root.Write("content/scenes/Ads.json", kScene);
+  root.Write("content/ids.txt", kIdFile);
+  const std::filesystem::path content = root.path() / "content";
+  std::filesystem::create_symlink(root.path() / "outside/victim.txt", content / "scenes/Ads.json.import-ids.tmp");
+  std::ostringstream log;
+  auto r = ImportAdIds(content, content / "ids.txt", "AppLovinMax_Banner", log);
+  ASSERT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(ReadFile((root.path() / "outside/victim.txt").string()), "keep me");
+  EXPECT_NE(ReadFile((content / "scenes/Ads.json").string()).find("a1b2c3d4e5f60718"), std::string::npos);
+  std::size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(content / "scenes")) files += e.path().filename() != "Ads.json.import-ids.tmp";
+  EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+}
+
+TEST_F(AdAuthoringTest, AssignIdsReadsOnlyARegularFileAndSaysWhyNot) {
+  Boot();
+  std::filesystem::create_directory(content_.path() / "folder");
+  ASSERT_EQ(mkfifo((content_.path() / "fifo").c_str(), 0600), 0);
+  auto& unit = AddUnit<MaxInterstitialHi>({});
+  for (const char* path : {"folder", "fifo"}) {
+    SCOPED_TRACE(path);
+    unit.idsPath = path;
+    unit.AssignIds();  // returns at once: a FIFO is not waited on
+    EXPECT_TRUE(unit.adIds.empty());
+    EXPECT_EQ(Logged(std::string("Could not read the ad-unit id file '") + path + "': it is a"), 1u);
   }
 }
 

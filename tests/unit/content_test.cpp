@@ -81,7 +81,7 @@ TEST_F(ContentTest, BadFilesAreRefusedWithFileAndPlace) {
       {R"({ "objects": [ { "name": "A", "layer": "Sky" } ] })", "/objects/0/layer: unknown layer 'Sky'"},
       {R"({ "objects": [ { "name": "A", "position": [1, 2] } ] })", "/objects/0/position: expected an array of 3 numbers"},
       {R"({ "objects": [ { "name": "A", "components": [ { "type": "Transform" } ] } ] })", "cannot be created from content"},
-      {R"([1, 2])", "scenes/Main.json: : a scene file must be a JSON object"},
+      {R"([1, 2])", "scenes/Main.json: a scene file must be a JSON object"},
       // found by fuzzing: a number too large for any type used to escape as a foreign exception
       {R"({ "objects": [ { "name": "A", "position": [1E999999, 0, 0] } ] })", "scenes/Main.json: number overflow"},
       {R"({ "objects": [ { "name": "A", "components": [ { "type": "Greeter", "count": 4294967296 } ] } ] })",
@@ -175,6 +175,97 @@ TEST_F(ContentTest, IncludesThatFanOutAreRefusedPastTheObjectBudget) {
   }
   std::string error = LoadError(R"({ "objects": [ { "include": "levels/f0.json" } ] })");
   EXPECT_NE(error.find("more than 100000 objects in one scene or template"), std::string::npos) << error;
+}
+
+// The object cap alone did not bound the work: a fan-out of a leaf with many components, or with a
+// long name, stays under it while building billions of components or gigabytes of text.
+TEST_F(ContentTest, AFaultAtAnIncludedFilesRootNamesTheFileWithoutAnEmptyPlace) {
+  dir.Write("levels/Cyc.json", R"({ "name": "C", "colour": 1 })");
+  std::string error = LoadError(R"({ "objects": [ { "include": "levels/Cyc.json" } ] })");
+  EXPECT_NE(error.find("levels/Cyc.json: unknown key 'colour'"), std::string::npos) << error;
+  EXPECT_EQ(error.find(": :"), std::string::npos) << error;
+}
+
+TEST_F(ContentTest, IncludesThatFanOutAreRefusedPastTheComponentAndByteBudgets) {
+  std::string components;
+  for (int i = 0; i < 64; ++i) components += std::string(i ? ", " : "") + R"({ "type": "Blinker" })";
+  const struct {
+    const char* name;
+    int levels;  // each level includes the next twice
+    std::string leaf;
+    const char* message;
+  } cases[] = {
+      {"components", 14, R"({ "name": "Leaf", "components": [ )" + components + " ] }",
+       "more than 400000 components in one scene or template"},
+      {"name bytes", 8, R"({ "name": ")" + std::string(1u << 20, 'n') + R"(" })",
+       "more than 67108864 bytes of names, strings and lists in one scene or template"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < c.levels; ++i) {
+      std::string next = "levels/f" + std::to_string(i + 1) + ".json";
+      dir.Write("levels/f" + std::to_string(i) + ".json",
+                i + 1 == c.levels ? c.leaf
+                                  : R"({ "name": "N", "children": [ { "include": ")" + next + R"(" }, { "include": ")" +
+                                        next + R"(" } ] })");
+    }
+    std::string error = LoadError(R"({ "objects": [ { "include": "levels/f0.json" } ] })");
+    EXPECT_NE(error.find(c.message), std::string::npos) << error.substr(0, 300);
+    EXPECT_LT(error.size(), 400u);
+  }
+}
+
+// Finite but huge numbers, and formats that build gigabytes, are refused at load with their place.
+TEST_F(ContentTest, FieldsWithDeclaredRangesRefuseHugeValuesWithThePlace) {
+  const struct {
+    const char* component;
+    const char* message;
+  } cases[] = {
+      {R"({ "type": "KissController", "changeRateDown": -3e38 })", "/components/0/changeRateDown: -3e+38 is outside -1e+06..1e+06"},
+      {R"({ "type": "FOVGraphic", "meshRes": 3000000 })", "/components/0/meshRes: 3000000 is outside 0..20"},
+      {R"({ "type": "FOVMechanic", "viewAngle": 3e37 })", "/components/0/viewAngle: 3e+37 is outside 0..360"},
+      {R"({ "type": "CashLabel", "format": "{:1500000000}" })", "/components/0/format: '{:1500000000}': a width or precision above 256"},
+      {R"({ "type": "CashLabel", "format": "{:.{}}" })", "a width or precision taken from an argument"},
+      {R"({ "type": "CashLabel", "format": "{:s}" })", "is not a format for the balance"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.component);
+    std::string error = LoadError(std::string(R"({ "objects": [ { "name": "A", "components": [ )") + c.component + " ] } ] }");
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+  EXPECT_EQ(LoadError(R"({ "objects": [ { "name": "A", "components": [ { "type": "CashLabel", "format": "${:>8}" },
+      { "type": "FOVGraphic", "meshRes": 2 } ] } ] })"), "");
+}
+
+// References resolve through an index; what each path finds is what FindInRoots finds in the built
+// scene: the first root of a name where the rest resolves, below it the first child of each name.
+TEST_F(ContentTest, ReferencesFindWhatAPathLookupFinds) {
+  const std::vector<std::string> paths{"A", "/A", "A/B", "A/B/", "A/B/C", "A/B/C/D", "Other/X", "A/B/E"};
+  std::string targets;
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    targets += std::string(i ? ", " : "") + R"({ "name": "R)" + std::to_string(i) + R"(", "components": [ { "type": "Blinker", "target": ")" +
+               paths[i] + R"(" } ] })";
+  // The first A's first B has no C; its second B does (unreachable); the second A's B has C and D.
+  dir.Write("scenes/Main.json", R"({ "objects": [
+      { "name": "A", "children": [ { "name": "B", "children": [ { "name": "E" } ] },
+                                   { "name": "B", "children": [ { "name": "C" } ] } ] },
+      { "name": "A", "children": [ { "name": "B", "children": [ { "name": "C", "children": [ { "name": "D" } ] } ] } ] },
+      { "name": "Other", "children": [ { "name": "X" } ] },
+      { "name": "Refs", "children": [ )" + targets + R"( ] } ] })");
+  Runtime rt(RuntimeConfig{}, Content::Load(dir.path()));
+  rt.LoadSceneNow("Main");
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(paths[i]);
+    auto* b = rt.FindByPath("Refs/R" + std::to_string(i))->GetComponent<Blinker>();
+    ASSERT_NE(rt.FindByPath(paths[i]), nullptr);
+    EXPECT_EQ(b->target.get(), rt.FindByPath(paths[i]));
+  }
+  for (const char* missing : {"A//B", "A/C", "Nowhere", ""}) {
+    SCOPED_TRACE(missing);
+    std::string error = LoadError(std::string(R"({ "objects": [ { "name": "A", "children": [ { "name": "B" } ] },
+        { "name": "R", "components": [ { "type": "Blinker", "target": ")") + missing + R"(" } ] } ] })");
+    EXPECT_NE(error.find("no object at path"), std::string::npos) << error;
+  }
 }
 
 TEST_F(ContentTest, LinksLeadingOutOfTheContentFolderAreRefused) {

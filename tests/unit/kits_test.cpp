@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -136,12 +137,27 @@ TEST(FovFan, CountAndStepRoundHalvesToEven) {
       {1.25f, 2.0f, 2, 0.625f},   // 2.5 rounds down to even
       {1.75f, 2.0f, 4, 0.4375f},  // 3.5 rounds up to even
       {0.0f, 2.0f, 0, 0.0f},      // no rays, no division by zero
+      // Huge resolutions set by code: a bounded fan, never an overflowing cast.
+      {360.0f, 3e6f, fov::kMaxFanRays, 0.05f},
+      {135.0f, 3e37f, fov::kMaxFanRays, 135.0f / fov::kMaxFanRays},
   };
   for (const Case& c : cases) {
     const fov::Fan f = fov::FanFor(c.viewAngle, c.meshRes);
     EXPECT_EQ(f.stepCount, c.count) << c.viewAngle << " x " << c.meshRes;
     EXPECT_FLOAT_EQ(f.step, c.step) << c.viewAngle << " x " << c.meshRes;
   }
+}
+
+TEST(RoundToInt, HalvesGoToEvenAndTheIntRangeSaturates) {
+  const struct {
+    float v;
+    int out;
+  } cases[] = {
+      {10.5f, 10}, {11.5f, 12}, {-2.5f, -2}, {2147483520.0f, 2147483520},
+      {2147483648.0f, 2147483647}, {3e38f, 2147483647}, {-3e38f, -2147483647 - 1},
+      {-std::numeric_limits<float>::infinity(), -2147483647 - 1}, {std::numeric_limits<float>::quiet_NaN(), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(math::RoundToInt(c.v), c.out) << c.v;
 }
 
 TEST_F(Kits, DefaultFanHas270RaysHalfADegreeApartLastOneStepShort) {

@@ -18,7 +18,7 @@ namespace {
 struct Refusal {
   const char* name;
   const char* args;    // options before the script; @DIR@ is the case's folder
-  const char* script;  // written to script.scn
+  std::string script;  // written to script.scn
   int exit;
   const char* message;    // stderr must contain it
   const char* notInside;  // and must not contain this (or nullptr)
@@ -51,6 +51,32 @@ TEST(RunnerRefusalTest, EachBadLineIsRefusedWithItsMessage) {
        "script.scn:1: expected int, float or string, found 'bool'", nullptr},
       {"int store value with a fraction", "", "set-store int Cash 1.5\n", 2,
        "script.scn:1: '1.5' is not a 32-bit integer", nullptr},
+      {"NaN store float (content refuses it too)", "", "set-store float Volume nan\n", 2,
+       "script.scn:1: 'nan' is not a finite float", nullptr},
+      {"store float beyond the float range", "", "set-store float Volume -3e38\nset-store float Volume 1e39\n", 2,
+       "script.scn:2: '1e39' is not a finite float", nullptr},
+      {"float bits that are not 8 hex digits", "", "set-store float-bits Volume 7fc0000\n", 2,
+       "script.scn:1: '7fc0000' is not a float's bit pattern", nullptr},
+      {"seed beyond the desktop's range", "", "seed 9000000000000001\nwait 0.1\n", 2,
+       "script.scn:1: '9000000000000001' is not a seed", nullptr},
+      {"seed above 1e8 (the desktop takes it)", "", "seed 4294967356\nwait 0.1\n", 0, "", nullptr},
+      {"a recording cut short before its digest", "",
+       "# A play recorded in the window by hearts; replay it with: hearts-sim FILE\nseed 5\nstep 0.0166 3\n", 1,
+       "script.scn:3: the recording is incomplete", nullptr},
+      {"a word with control characters and a huge tail is quoted as an excerpt", "",
+       "set-store \"\x1b[2J\x01" + std::string(300, 'k') + "\" Cash 1\n", 2,
+       "found '\\x1b[2J\\x01kkk", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk"},
+      {"set-field with an infinite float", "--content " VH_EXAMPLES_CONTENT_DIR " --start Example",
+       "set-field Blinker.interval inf\n", 2, "'inf' is not a finite float", nullptr},
+      {"--fps past the int range (was taken as 60)", "--fps 4294967356", "wait 0.1\n", 2,
+       "--fps: '4294967356' is not a number from 1 to 10000", nullptr},
+      {"--json to a path that cannot be written", "--json @DIR@/script.scn/report.json", "wait 0.1\n", 2,
+       "the report cannot be written", nullptr},
+      {"expect-report with a pointer the report cannot take", "", "wait 0.1\nexpect-report /log_tail/01 == 1\n", 1,
+       "script.scn:2: expect-report /log_tail/01: the report has no such value", nullptr},
+      {"expect-store quotes a stored string's bad bytes as U+FFFD", "",
+       "set-store string Name \"caf\xe9\"\nexpect-store Name == cafe\n", 1,
+       "found \"caf\xEF\xBF\xBD\" (string)", nullptr},
       {"unknown command", "", "wait 1\njump 3\n", 2, "script.scn:2: unknown command 'jump'", nullptr},
       {"unknown axis", "", "axis Horizontal 1\naxis Jump 1\n", 2, "script.scn:2: unknown axis 'Jump'", nullptr},
       {"unknown ad outcome", "", "ad a3c5e7f9b1d30001 fill@soon\n", 2, "script.scn:1: 'fill@soon': expected @SECONDS",

@@ -316,6 +316,21 @@ TEST(ProgressStore, InvalidFileIsMovedAsideAndStoreStartsFromDefaults) {
                    SQLITE_OK);
        },
        true},
+      {"a trigger that refuses every write",
+       [](const TempDir& d) {
+         MakeStoreWithManyKeys(d.path());
+         RawDb raw(Db(d));
+         ASSERT_EQ(raw.Exec("CREATE TRIGGER no_writes BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END"),
+                   SQLITE_OK);
+       },
+       true},
+      {"a view and an index of its own",
+       [](const TempDir& d) {
+         MakeStoreWithManyKeys(d.path());
+         RawDb raw(Db(d));
+         ASSERT_EQ(raw.Exec("CREATE VIEW v AS SELECT key FROM prefs; CREATE INDEX by_value ON prefs(svalue)"), SQLITE_OK);
+       },
+       true},
       {"empty file (a valid empty database)", [](const TempDir& d) { WriteFile(Db(d), ""); }, false},
   };
   for (const Case& c : cases) {
@@ -359,6 +374,15 @@ TEST(ProgressStore, InvalidFileIsMovedAsideAndStoreStartsFromDefaults) {
     EXPECT_TRUE(reopen.Lines(LogLevel::Error).empty());
     EXPECT_FALSE(fs::exists(dir.path() / "progress.db.corrupt-2"));
   }
+}
+
+TEST(ProgressStore, EmptyFileIsTakenAsAFreshStoreAndSaysSo) {
+  TempDir dir;
+  WriteFile(Db(dir), "");
+  LogCapture log;
+  ProgressStore s;
+  ASSERT_TRUE(s.Open(dir.path()));
+  EXPECT_TRUE(log.Any(LogLevel::Warning, {Db(dir).string(), "0 bytes"}));
 }
 
 TEST(ProgressStore, MovingAsideNeverOverwritesAnEarlierCopy) {
@@ -692,6 +716,118 @@ TEST(ProgressStore, DamageFoundByAWriteMovesTheFileAsideAndKeepsEveryValue) {
     RawDb fresh(Db(dir));
     EXPECT_EQ(fresh.Text("PRAGMA integrity_check"), "ok");
     EXPECT_FALSE(fs::exists(dir.path() / "progress.db.corrupt-2"));
+  }
+}
+
+// Changes one byte of a key in the table's row, leaving the key index as it was ("Cash" becomes
+// "Cbsh" in the row while the index still says "Cash"): quick_check still says ok.
+void DamageKeyInTable(const fs::path& db, const std::string& key) {
+  std::int64_t root = 0;
+  std::int64_t pageSize = 0;
+  {
+    RawDb raw(db);
+    root = std::stoll(raw.Text("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = 'prefs'"));
+    pageSize = std::stoll(raw.Text("PRAGMA page_size"));
+  }
+  std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+  std::string page(static_cast<std::size_t>(pageSize), '\0');
+  f.seekg((root - 1) * pageSize);
+  f.read(page.data(), pageSize);
+  const std::size_t at = page.find(key);
+  ASSERT_NE(at, std::string::npos) << "key not in the table's root page";
+  f.seekp((root - 1) * pageSize + static_cast<std::streamoff>(at) + 1);
+  f.put(static_cast<char>(key[1] + 1));
+}
+
+// Acknowledged writes to a key whose row no longer matches the index must not be lost: the damage is
+// found when the file is opened (integrity_check) or, if it appears while the store is open, when a
+// write reads back which row it landed in.
+TEST(ProgressStore, KeyDamagedInTheTableRowDoesNotSwallowLaterWrites) {
+  enum class Found { AtOpen, ByAWrite };
+  for (Found found : {Found::AtOpen, Found::ByAWrite}) {
+    SCOPED_TRACE(found == Found::AtOpen ? "at open" : "by a write");
+    TempDir dir;
+    {
+      ProgressStore s;
+      ASSERT_TRUE(s.Open(dir.path()));
+      ASSERT_TRUE(s.SetInt("Cash", 500));
+      ASSERT_TRUE(s.SetInt("Level", 4));
+    }
+    LogCapture log;
+    ProgressStore s;
+    if (found == Found::AtOpen) {
+      DamageKeyInTable(Db(dir), "Cash");
+      ASSERT_EQ(RawDb(Db(dir)).Text("PRAGMA quick_check"), "ok");
+      ASSERT_TRUE(s.Open(dir.path()));
+      EXPECT_EQ(s.GetInt("Level"), 4) << "the sound rows are kept";
+    } else {
+      ASSERT_TRUE(s.Open(dir.path()));
+      DamageKeyInTable(Db(dir), "Cash");
+      // Another process's write makes the store read its pages from the file again.
+      ASSERT_EQ(RawDb(Db(dir)).Exec("PRAGMA user_version=1"), SQLITE_OK);
+    }
+    EXPECT_TRUE(s.SetInt("Cash", 700));
+    EXPECT_TRUE(fs::exists(dir.path() / "progress.db.corrupt-1"));
+    EXPECT_TRUE(log.Any(LogLevel::Error, {"progress.db.corrupt-1"}));
+    s.Close();
+    ASSERT_TRUE(s.Open(dir.path()));
+    EXPECT_EQ(s.GetInt("Cash"), 700);
+    EXPECT_EQ(s.GetInt("Level"), 4);
+    EXPECT_FALSE(fs::exists(dir.path() / "progress.db.corrupt-2"));
+  }
+}
+
+// A store that cannot be opened for writing is still read, so the player does not see a fresh game;
+// the log says once that this session's progress will not be saved.
+TEST(ProgressStore, StoreThatCannotBeWrittenIsReadAndSaysSo) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<RawDb>(const TempDir&)> block;
+  };
+  const std::vector<Case> cases{
+      {"another process's exclusive lock",
+       [](const TempDir& d) {
+         auto other = std::make_unique<RawDb>(Db(d));
+         EXPECT_EQ(other->Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET ivalue = ivalue"),
+                   SQLITE_OK);
+         return other;
+       }},
+      {"a folder where the WAL goes",
+       [](const TempDir& d) {
+         fs::create_directory(d.path() / "progress.db-wal");
+         return std::unique_ptr<RawDb>();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    {
+      ProgressStore s;
+      ASSERT_TRUE(s.Open(dir.path()));
+      ASSERT_TRUE(s.SetInt("Level", 7));
+      ASSERT_TRUE(s.SetString("Name", "Ana"));
+    }
+    auto blocker = c.block(dir);
+    LogCapture log;
+    ProgressStore s;
+    ProgressStoreOptions options;
+    options.busyTimeoutMs = 50;
+    EXPECT_FALSE(s.Open(dir.path(), options));
+    EXPECT_EQ(s.GetInt("Level"), 7);
+    EXPECT_EQ(s.GetString("Name"), "Ana");
+    std::vector<std::string> notSaved;
+    for (const std::string& line : log.Lines(LogLevel::Error))
+      if (line.find("will not be saved") != std::string::npos) notSaved.push_back(line);
+    EXPECT_EQ(notSaved.size(), 1u);
+    EXPECT_FALSE(s.SetInt("Level", 8));
+    EXPECT_EQ(s.GetInt("Level"), 8);
+    s.Close();
+    blocker.reset();
+    std::error_code ec;
+    fs::remove(dir.path() / "progress.db-wal", ec);
+    EXPECT_FALSE(fs::exists(dir.path() / "progress.db.corrupt-1"));
+    ASSERT_TRUE(s.Open(dir.path()));
+    EXPECT_EQ(s.GetInt("Level"), 7);
   }
 }
 

@@ -32,6 +32,7 @@ constexpr float kSeenAlpha = 0.1f, kSettledAlpha = 0.99f;
 constexpr float kDisabledTint = 0.78f, kDisabledAlpha = 0.5f;
 
 bool Cross(const Rect& a, const Rect& b) {
+  if (a.size.x <= 0.0f || a.size.y <= 0.0f || b.size.x <= 0.0f || b.size.y <= 0.0f) return false;  // drawn at scale 0
   return a.min.x + kTouch < b.max().x && b.min.x + kTouch < a.max().x && a.min.y + kTouch < b.max().y &&
          b.min.y + kTouch < a.max().y;
 }

@@ -21,6 +21,7 @@
 #include "app/sim/runner.h"
 #include "platform/core/content.h"
 #include "platform/core/runtime.h"
+#include "platform/core/text.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
@@ -60,16 +61,17 @@ DesktopApp::~DesktopApp() {
 
 int DesktopApp::Run() {
   if (int code = Open(); code >= 0) return code;
-  if (!o_.scripts.empty()) return RunScripts();
+  if (!o_.scripts.empty()) {
+    int code = RunScripts();
+    return code == 0 && recordingLost_ ? 2 : code;  // a recording asked for and not made whole
+  }
 
   recordNext_ = o_.record;
   for (;;) {
     std::unique_ptr<Runtime> rt = StartGame();
     int code = RunLoop(*rt);
-    if (recorder_.recording()) {
-      recorder_.Stop(*rt);
-      if (!o_.quiet) std::fprintf(stderr, "hearts: recorded %s\n", recorder_.file().string().c_str());
-    }
+    StopRecording(*rt);
+    if (code == 0 && recordingLost_) code = 2;
     Detach();
     if (!restart_) return code;
     restart_ = false;
@@ -82,7 +84,9 @@ int DesktopApp::Open() {
   try {
     content_ = LoadGameContent(contentDir);
   } catch (const ContentError& e) {
-    std::fprintf(stderr, "hearts: content error: %s%s\n", (contentDir / "").string().c_str(), e.what());
+    // Messages name the file relative to the folder, except where the folder itself is in them.
+    const std::string dir = (contentDir / "").string(), what = e.what();
+    std::fprintf(stderr, "hearts: content error: %s\n", MessageText(what.rfind(dir, 0) == 0 ? what : dir + what).c_str());
     return 2;
   }
   if (!o_.startScene.empty() && !content_->HasScene(o_.startScene)) {
@@ -127,9 +131,12 @@ std::unique_ptr<Runtime> DesktopApp::StartGame() {
   std::unique_ptr<Runtime> rt = CreateGameRuntime(g, content_);
   rt->LoadSceneNow(o_.startScene.empty() ? content_->bootScene() : o_.startScene);
   if (!recordNext_.empty()) {
-    if (recorder_.Start(recordNext_, *rt, o_.seed, o_.startScene) && !o_.quiet)
-      std::fprintf(stderr, "hearts: recording into %s\n", recordNext_.string().c_str());
+    const bool started = recordNumbered_ ? recorder_.StartNumbered(recordNext_, *rt, o_.seed, o_.startScene)
+                                         : recorder_.Start(recordNext_, *rt, o_.seed, o_.startScene);
+    if (!started) recordingLost_ = true;
+    if (started && !o_.quiet) std::fprintf(stderr, "hearts: recording into %s\n", recorder_.file().string().c_str());
     recordNext_.clear();
+    recordNumbered_ = false;
   }
   return rt;
 }
@@ -147,9 +154,10 @@ int DesktopApp::RunScripts() {
   };
   r.beforeFrame = [this](double dt) {
     Runtime& rt = Runtime::Current();
-    if (!o_.record.empty() && !recorder_.recording() && recorder_.frames() == 0) {
+    if (!o_.record.empty() && !recordTried_) {
+      recordTried_ = true;  // a file that cannot be written is said once, not every frame
       std::uint64_t seed = o_.seed;
-      recorder_.Start(o_.record, rt, seed, rt.sceneName());
+      if (!recorder_.Start(o_.record, rt, seed, rt.sceneName())) recordingLost_ = true;
     }
     recorder_.BeforeFrame(rt, dt);
   };
@@ -160,7 +168,7 @@ int DesktopApp::RunScripts() {
     DesktopApp& app;
     sim::ScenarioRunner& runner;
     ~DetachAtEnd() {
-      if (app.recorder_.recording()) app.recorder_.Stop(runner.runtime());
+      if (app.recorder_.recording()) app.StopRecording(runner.runtime());
       app.Detach();
     }
   } detach{*this, runner};
@@ -169,10 +177,10 @@ int DesktopApp::RunScripts() {
   } catch (const Quit&) {
     return exitCode_;
   } catch (const sim::ExpectationFailed& e) {
-    std::fprintf(stderr, "hearts: FAILED %s\n", e.what());
+    std::fprintf(stderr, "hearts: FAILED %s\n", MessageText(e.what()).c_str());
     return 1;
   } catch (const sim::ScriptError& e) {
-    std::fprintf(stderr, "hearts: %s\n", e.what());
+    std::fprintf(stderr, "hearts: %s\n", MessageText(e.what()).c_str());
     return 2;
   }
   Runtime& rt = runner.runtime();
@@ -332,7 +340,12 @@ void DesktopApp::PumpEvents(Runtime& rt) {
         std::filesystem::path dir = rt.config().dataDir / "screenshots";
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
-        TakeScreenshot(rt, dir / ("hearts-" + std::to_string(++shots_) + ".png"), false);
+        glm::ivec2 size = PictureTarget();
+        if (target_) target_->Bind();
+        else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glFinish();
+        std::filesystem::path shot = WriteNumberedPng(dir, "hearts-", size, ReadFramebuffer({0, 0}, size));
+        if (!shot.empty() && !o_.quiet) std::fprintf(stderr, "hearts: wrote %s at %.3f s\n", shot.string().c_str(), rt.clock().time);
         continue;
       }
     }
@@ -374,26 +387,26 @@ void DesktopApp::PumpEvents(Runtime& rt) {
   }
 }
 
-std::filesystem::path DesktopApp::NextRecordingFile(Runtime& rt) const {
-  std::filesystem::path dir = rt.config().dataDir / "recordings";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  for (int i = 1;; ++i) {
-    std::filesystem::path f = dir / ("play-" + std::to_string(i) + ".scn");
-    if (!std::filesystem::exists(f, ec)) return f;
+void DesktopApp::StopRecording(Runtime& rt) {
+  if (!recorder_.recording()) return;
+  if (recorder_.Stop(rt)) {
+    if (!o_.quiet) std::fprintf(stderr, "hearts: recorded %s\n", recorder_.file().string().c_str());
+  } else {
+    std::fprintf(stderr, "hearts: the recording %s is incomplete\n", recorder_.file().string().c_str());
+    recordingLost_ = true;
   }
 }
 
 void DesktopApp::ToggleRecording(Runtime& rt) {
   if (recorder_.recording()) {
-    recorder_.Stop(rt);
-    if (!o_.quiet) std::fprintf(stderr, "hearts: recorded %s\n", recorder_.file().string().c_str());
+    StopRecording(rt);
     return;
   }
   if (!o_.scripts.empty()) return;  // a scripted run records with --record from its first frame
   // A replay starts from the first scene with the store as it is, so the recording starts there:
   // the game starts again (the quit saves what it saves) and records from its first frame.
-  recordNext_ = NextRecordingFile(rt);
+  recordNext_ = rt.config().dataDir / "recordings";
+  recordNumbered_ = true;
   restart_ = true;
   quit_ = true;
 }

@@ -79,7 +79,8 @@ class DesktopApp {
   void Pace();
   // F2: stops the recording, or asks for a restart from the first scene that records.
   void ToggleRecording(Runtime& rt);
-  [[nodiscard]] std::filesystem::path NextRecordingFile(Runtime& rt) const;
+  // Ends the recording and says whether it was written whole.
+  void StopRecording(Runtime& rt);
 
   DesktopOptions o_;
   WallClock::time_point processStart_;
@@ -98,7 +99,10 @@ class DesktopApp {
   HostUrlOpener urls_;
   Runtime* attached_ = nullptr;
   SessionRecorder recorder_;
-  std::filesystem::path recordNext_;  // record into this file from the next (re)start
+  std::filesystem::path recordNext_;  // record into this file (or folder, numbered) from the next (re)start
+  bool recordNumbered_ = false;      // recordNext_ is a folder: the next free play-N.scn in it
+  bool recordTried_ = false;         // --record of a scripted run was tried (once)
+  bool recordingLost_ = false;       // a recording asked for could not be started or written whole: exit 2
   bool restart_ = false;              // the loop ends to start the game again
 
   FrameStats stats_;
@@ -110,7 +114,6 @@ class DesktopApp {
   bool background_ = false;  // sent to the background by the host (a hidden browser tab)
   bool done_ = false;  // the screenshot or the measurement is taken
   int exitCode_ = 0;
-  int shots_ = 0;
 };
 
 }  // namespace vh::desktop

@@ -1,12 +1,12 @@
 #include "app/desktop/mediation_panel.h"
 
 #include <chrono>
-#include <fstream>
 
 #include <imgui.h>
 
 #include "app/common/ad_debugger.h"
 #include "platform/core/runtime.h"
+#include "platform/core/safe_file.h"
 #include "platform/sim/ad_network_hub.h"
 #include "plugin/ads/abstract_ad.h"
 
@@ -287,16 +287,19 @@ void MediationPanel::Timeline() {
 }
 
 void MediationPanel::Copy(Runtime& rt) {
-  std::filesystem::path dir = rt.config().dataDir;
-  std::error_code ec;
-  std::filesystem::path file;
-  for (int i = 1;; ++i) {
-    file = dir / ("ad-debug-" + std::to_string(i) + ".json");
-    if (!std::filesystem::exists(file, ec)) break;
+  // Ad ids, unit names and network messages come from outside: bytes that are not UTF-8 are written
+  // as U+FFFD rather than ending the frame with the JSON library's exception. The file is created
+  // exclusively, under the first free number.
+  const std::string text = DescribeAdDebug(rt).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::string error;
+  NewFile out = NewFile::CreateNumbered(rt.config().dataDir, "ad-debug-", ".json", error);
+  if (!out.IsOpen()) {
+    copied_ = "cannot write " + (rt.config().dataDir / "ad-debug-N.json").string() + " (" + error + ")";
+    return;
   }
-  std::ofstream out(file);
-  out << DescribeAdDebug(rt).dump(2) << "\n";
-  copied_ = out ? "wrote " + file.string() : "cannot write " + file.string();
+  out.Write(text);
+  const std::string file = out.path().string();
+  copied_ = out.Close() ? "wrote " + file : "cannot write " + file + " (" + out.error() + ")";
 }
 
 }  // namespace vh::desktop

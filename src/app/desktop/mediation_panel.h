@@ -24,6 +24,10 @@ class MediationPanel {
   static constexpr float kWidth = 1060.0f;         // px the tab's widest table needs
 
   void Draw(Runtime& rt);
+  // "Copy report (JSON)": the ad debugger's report into the data folder as ad-debug-N.json.
+  void Copy(Runtime& rt);
+  // What the last copy did ("wrote FILE" or "cannot write ..."), for the status line.
+  [[nodiscard]] const std::string& copied() const { return copied_; }
 
  private:
   void Networks();
@@ -32,7 +36,6 @@ class MediationPanel {
   void Waterfall(const nlohmann::json& u);
   void Timeline();
   void Controls(Runtime& rt, const std::string& unit, const nlohmann::json& u);
-  void Copy(Runtime& rt);
 
   nlohmann::json report_;
   double readAt_ = -1.0;  // s of wall time

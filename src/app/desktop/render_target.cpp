@@ -5,6 +5,8 @@
 
 #include <stb_image_write.h>
 
+#include "platform/core/safe_file.h"
+
 namespace vh::desktop {
 
 RenderTarget::RenderTarget(glm::ivec2 size) : size_(glm::max(size, glm::ivec2(1))) {
@@ -57,6 +59,26 @@ bool WritePng(const std::filesystem::path& file, glm::ivec2 size, const std::vec
     return false;
   }
   return true;
+}
+
+std::filesystem::path WriteNumberedPng(const std::filesystem::path& dir, const std::string& stem, glm::ivec2 size,
+                                       const std::vector<std::uint8_t>& rgb) {
+  std::string error;
+  NewFile out = NewFile::CreateNumbered(dir, stem, ".png", error);
+  if (!out.IsOpen()) {
+    std::fprintf(stderr, "hearts: cannot write a picture into %s (%s)\n", dir.string().c_str(), error.c_str());
+    return {};
+  }
+  auto sink = [](void* context, void* data, int n) {
+    static_cast<NewFile*>(context)->Write(std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(n)));
+  };
+  const bool encoded = stbi_write_png_to_func(sink, &out, size.x, size.y, 3, rgb.data(), size.x * 3) != 0;
+  const std::filesystem::path file = out.path();
+  if (!out.Close() || !encoded) {
+    std::fprintf(stderr, "hearts: cannot write %s (%s)\n", file.string().c_str(), out.error().c_str());
+    return {};
+  }
+  return file;
 }
 
 }  // namespace vh::desktop

@@ -32,5 +32,9 @@ class RenderTarget {
 std::vector<std::uint8_t> ReadFramebuffer(glm::ivec2 origin, glm::ivec2 size);
 // Writes RGB rows (top first) as a PNG; false with a message on stderr when it cannot.
 bool WritePng(const std::filesystem::path& file, glm::ivec2 size, const std::vector<std::uint8_t>& rgb);
+// The same into dir/<stem>N.png, N the first free number (the file is created exclusively, so an
+// earlier session's picture or a planted link is never written over); the name written, or empty.
+std::filesystem::path WriteNumberedPng(const std::filesystem::path& dir, const std::string& stem, glm::ivec2 size,
+                                       const std::vector<std::uint8_t>& rgb);
 
 }  // namespace vh::desktop

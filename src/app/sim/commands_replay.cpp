@@ -56,7 +56,7 @@ void RegisterReplayCommands(ScenarioRunner& runner) {
                                for (std::uint64_t i = 0; i < n; ++i) r->StepBy(dt);
                              }});
   // Applied before the run starts (ScenarioRunner::ApplyHeader); nothing to do in their turn.
-  runner.AddCommand("seed", {1, 1, [](const ScriptLine& l) { ScenarioRunner::Count(l, l.args[1]); }, [](const ScriptLine&) {}});
+  runner.AddCommand("seed", {1, 1, [](const ScriptLine& l) { ScenarioRunner::Seed(l, l.args[1]); }, [](const ScriptLine&) {}});
   runner.AddCommand("start", {1, 1, nullptr, [](const ScriptLine&) {}});
   auto recorded = std::make_shared<std::vector<StateEntry>>();
   runner.AddCommand("state", {2, 2, nullptr, [recorded](const ScriptLine& l) { recorded->push_back({l.args[1], l.args[2]}); }});

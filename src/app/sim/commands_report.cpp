@@ -19,6 +19,7 @@
 #include "app/common/text_layout_check.h"
 #include "app/sim/commands.h"
 #include "app/sim/runner.h"
+#include "platform/core/text.h"
 
 namespace vh::sim {
 namespace {
@@ -76,11 +77,18 @@ void RegisterReportCommands(ScenarioRunner& runner) {
        [r](const ScriptLine& l) {
          nlohmann::json report;
          for (const auto& s : r->runtime().subsystems()) s->Report(report);
-         nlohmann::json::json_pointer p(l.args[1]);
-         if (!report.contains(p)) r->Fail(l, "expect-report " + l.args[1] + ": the report has no such value");
-         std::string found = AsText(report.at(p));
+         std::string found;
+         try {
+           nlohmann::json::json_pointer p(l.args[1]);
+           if (!report.contains(p)) r->Fail(l, "expect-report " + l.args[1] + ": the report has no such value");
+           found = AsText(report.at(p));
+         } catch (const nlohmann::json::exception& e) {
+           // A pointer that parses but cannot address the report ("/units/01", a key of an array).
+           r->Fail(l, "expect-report " + l.args[1] + ": the report has no such value (" + e.what() + ")");
+         }
          if (!CompareValues(found, l.args[2], l.args[3]))
-           r->Fail(l, "expect-report " + l.args[1] + " " + l.args[2] + " " + l.args[3] + ": found \"" + found + "\"");
+           r->Fail(l, "expect-report " + l.args[1] + " " + l.args[2] + " " + l.args[3] + ": found \"" +
+                          TextExcerpt(found, 200) + "\"");
        }});
 }
 

@@ -1,6 +1,9 @@
 // The progress store and simulated Firebase commands.
 //
-//   set-store int|float|string KEY VALUE   writes KEY through the store (durable at once)
+//   set-store int|float|string KEY VALUE   writes KEY through the store (durable at once); a float
+//                                          must be finite
+//   set-store float-bits KEY HEX           writes the float with that IEEE-754 bit pattern (8 hex
+//                                          digits): how a recording keeps a NaN or an infinity
 //   expect-store KEY OP VALUE              reads KEY under the type it was written with and compares
 //                                          (OP: == != < <= > >=; numbers as numbers, else as text). A
 //                                          missing key compares as its default: 0 when VALUE is a
@@ -13,13 +16,18 @@
 //   expect-event NAME [N]                  analytics event NAME logged since the last mark (exactly
 //                                          N times if given)
 //   expect-no-event NAME                   no such event since the last mark
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "app/common/store_subsystem.h"
 #include "app/sim/commands.h"
 #include "app/sim/runner.h"
 #include "platform/core/codec.h"
+#include "platform/core/text.h"
 #include "platform/sim/firebase_sim.h"
 #include "platform/store/player_prefs.h"
 #include "platform/store/progress_store.h"
@@ -51,19 +59,36 @@ std::int32_t IntValue(const ScriptLine& l, const std::string& s) {
   return v;
 }
 
+// A finite float, as content takes it: NaN, infinities and numbers beyond the float range are refused
+// (a recording keeps such a stored value exactly with float-bits).
 float FloatValue(const ScriptLine& l, const std::string& s) {
+  double v = 0;
   try {
-    return static_cast<float>(ParseNumber(s));
+    v = ParseNumber(s);
   } catch (const ValueError&) {
-    ScenarioRunner::Bad(l, "'" + s + "' is not a number");
+    ScenarioRunner::Bad(l, "'" + TextExcerpt(s) + "' is not a number");
   }
+  const std::optional<float> f = FloatOf(v);
+  if (!f) ScenarioRunner::Bad(l, "'" + TextExcerpt(s) + "' is not a finite float (float-bits HEX sets any bit pattern)");
+  return *f;
+}
+
+// float-bits: the IEEE-754 bit pattern as 8 hex digits (a NaN's payload, an infinity, -0).
+float FloatBits(const ScriptLine& l, const std::string& s) {
+  std::uint32_t bits = 0;
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), bits, 16);
+  if (s.size() != 8 || ec != std::errc() || p != s.data() + s.size())
+    ScenarioRunner::Bad(l, "'" + TextExcerpt(s) + "' is not a float's bit pattern (8 hex digits)");
+  return std::bit_cast<float>(bits);
 }
 
 void CheckSetStore(const ScriptLine& l) {
   const std::string& type = l.args[1];
   if (type == "int") IntValue(l, l.args[3]);
   else if (type == "float") FloatValue(l, l.args[3]);
-  else if (type != "string") ScenarioRunner::Bad(l, "expected int, float or string, found '" + type + "'");
+  else if (type == "float-bits") FloatBits(l, l.args[3]);
+  else if (type != "string")
+    ScenarioRunner::Bad(l, "expected int, float or string, found '" + TextExcerpt(type) + "'");
   if (l.args[2].empty()) ScenarioRunner::Bad(l, "the key must not be empty");
 }
 
@@ -92,6 +117,7 @@ void RegisterServicesCommands(ScenarioRunner& runner) {
                                     const std::string& key = l.args[2];
                                     if (type == "int") store.SetInt(key, IntValue(l, l.args[3]));
                                     else if (type == "float") store.SetFloat(key, FloatValue(l, l.args[3]));
+                                    else if (type == "float-bits") store.SetFloat(key, FloatBits(l, l.args[3]));
                                     else store.SetString(key, l.args[3]);
                                   }});
 
@@ -113,7 +139,7 @@ void RegisterServicesCommands(ScenarioRunner& runner) {
                                        }
                                        if (!CompareValues(found, l.args[2], expected))
                                          r->Fail(l, "expect-store " + key + " " + l.args[2] + " " + expected +
-                                                        ": found " + Quote(found) + " (" + type + ")");
+                                                        ": found " + Quote(TextExcerpt(found, 200)) + " (" + type + ")");
                                      }});
 
   runner.AddCommand("remote", {2, 2,

@@ -4,6 +4,7 @@
 
 #include "plugin/ads/ad_ids_import.h"
 #include "app/common/game_setup.h"
+#include "platform/core/text.h"
 
 namespace vh::sim {
 
@@ -11,7 +12,7 @@ int RunImportIds(const std::filesystem::path& contentDir, const std::string& ids
   RegisterAllTypes();
   auto r = VelmoraPlugin::ImportAdIds(contentDir.empty() ? DefaultContentDir() : contentDir, idsFile, unitObject, std::cout);
   if (r.exitCode == 0) std::cout << r.message << "\n";
-  else std::cerr << "hearts-sim: --import-ids: " << r.message << "\n";
+  else std::cerr << "hearts-sim: --import-ids: " << MessageText(r.message) << "\n";
   return r.exitCode;
 }
 

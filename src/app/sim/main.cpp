@@ -1,14 +1,19 @@
 // hearts-sim: the headless scenario runner.
 //   exit 0: every expectation held; 1: an expectation failed; 2: bad script, option or content.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "app/examples/example_components.h"
 #include "app/sim/autoplay.h"
 #include "app/sim/import_ids.h"
 #include "app/sim/runner.h"
+#include "platform/core/text.h"
 
 namespace {
 
@@ -45,10 +50,13 @@ print store
 print events
 )";
 
-long long ParseInt(const std::string& opt, const char* v) {
+// A whole number from min to max: "4294967356" is refused, not taken modulo 2^32.
+long long ParseInt(const std::string& opt, const char* v, long long min, long long max) {
   char* end = nullptr;
+  errno = 0;
   long long n = std::strtoll(v, &end, 10);
-  if (!*v || *end) throw vh::sim::ScriptError(opt + ": '" + v + "' is not a number");
+  if (!*v || *end || errno == ERANGE || n < min || n > max)
+    throw vh::sim::ScriptError(fmt::format("{}: '{}' is not a number from {} to {}", opt, vh::TextExcerpt(v), min, max));
   return n;
 }
 
@@ -73,15 +81,15 @@ int main(int argc, char** argv) {
       if (a == "--data-dir") o.dataDir = value();
       else if (a == "--content") o.contentDir = value();
       else if (a == "--start") o.startScene = value();
-      else if (a == "--fps") o.fps = static_cast<int>(ParseInt(a, value()));
+      else if (a == "--fps") o.fps = static_cast<int>(ParseInt(a, value(), 1, 10000));
       else if (a == "--seed") {
-        o.seed = static_cast<std::uint64_t>(ParseInt(a, value()));
+        o.seed = static_cast<std::uint64_t>(ParseInt(a, value(), 0, 9000000000000000LL));
         o.seedGiven = true;
       } else if (a == "--json") o.jsonReport = value();
       else if (a == "--quiet") o.quiet = true;
       else if (a == "--demo") demo = true;
       else if (a == "--autoplay") autoplay = true;
-      else if (a == "--levels") levels = static_cast<int>(ParseInt(a, value()));
+      else if (a == "--levels") levels = static_cast<int>(ParseInt(a, value(), 1, 1000));
       else if (a == "--check-text") checkText = true;
       else if (a == "--import-ids") {
         importIds.push_back(value());
@@ -91,7 +99,7 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
       } else if (a.size() > 1 && a[0] == '-') {
-        throw ScriptError("unknown option " + a);
+        throw ScriptError("unknown option " + vh::TextExcerpt(a));
       } else {
         o.scripts.emplace_back(a);
       }
@@ -117,13 +125,14 @@ int main(int argc, char** argv) {
     runner.Run();
     return 0;
   } catch (const ExpectationFailed& e) {
-    std::fprintf(stderr, "hearts-sim: FAILED %s\n", e.what());
+    std::fprintf(stderr, "hearts-sim: FAILED %s\n", vh::MessageText(e.what()).c_str());
     return 1;
   } catch (const ScriptError& e) {
-    std::fprintf(stderr, "hearts-sim: %s\n%s", e.what(), std::strncmp(e.what(), "unknown option", 14) ? "" : kUsage);
+    std::fprintf(stderr, "hearts-sim: %s\n%s", vh::MessageText(e.what()).c_str(),
+                 std::strncmp(e.what(), "unknown option", 14) ? "" : kUsage);
     return 2;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "hearts-sim: error: %s\n", e.what());
+    std::fprintf(stderr, "hearts-sim: error: %s\n", vh::MessageText(e.what()).c_str());
     return 2;
   }
 }

@@ -1,5 +1,8 @@
 #include "app/sim/runner.h"
 
+#include "platform/core/safe_file.h"
+#include "platform/core/text.h"
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -128,15 +131,34 @@ void ScenarioRunner::Restart() {
 
 void ScenarioRunner::Run() {
   std::vector<std::vector<ScriptLine>> scripts;
-  for (const auto& path : options_.scripts) scripts.push_back(ParseScriptFile(path));
+  std::vector<bool> recordings;
+  for (const auto& path : options_.scripts) {
+    bool recording = false;
+    scripts.push_back(ParseScriptFile(path, &recording));
+    recordings.push_back(recording);
+  }
   ApplyHeader(scripts);
   Start();
   for (const auto& s : scripts)
     for (const auto& l : s) CheckLine(l);
   try {
-    for (const auto& s : scripts) Execute(s);
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+      Execute(scripts[i]);
+      // A recording cut short (a kill, a full disk) lacks its final digest: what it holds replays,
+      // but it checks nothing, so it is not a pass.
+      const auto& s = scripts[i];
+      if (recordings[i] && (s.empty() || s.back().args[0] != "expect-digest")) {
+        const ScriptLine end{options_.scripts[i], s.empty() ? 1 : s.back().line, {}};
+        Fail(end, "the recording is incomplete: it ends without its expect-digest, so the replay checked nothing");
+      }
+    }
   } catch (...) {
-    WriteReport();
+    // The run's own failure is what the exit says; a report that cannot be written is said besides.
+    try {
+      WriteReport();
+    } catch (const ScriptError& e) {
+      std::fprintf(stderr, "hearts-sim: %s\n", MessageText(e.what()).c_str());
+    }
     throw;
   }
   WriteReport();
@@ -155,7 +177,7 @@ void ScenarioRunner::ApplyHeader(const std::vector<std::vector<ScriptLine>>& scr
       if (!header || i > 0) Bad(l, "'" + name + "' must come before every other command of the first script");
       if (l.args.size() != 2) Bad(l, "'" + name + "' takes 1 argument(s), found " + std::to_string(l.args.size() - 1));
       if (name == "seed") {
-        std::uint64_t seed = Count(l, l.args[1]);
+        std::uint64_t seed = Seed(l, l.args[1]);
         if (!options_.seedGiven) options_.seed = seed;
       } else if (options_.startScene.empty()) {
         options_.startScene = l.args[1];
@@ -380,10 +402,15 @@ void ScenarioRunner::WriteReport() const {
   log.ForEachSince(next > 200 ? next - 200 : 0, [&](const LogLine& l) { tail.push_back(l.text); });
   j["log_tail"] = tail;
   for (const auto& s : runtime_->subsystems()) s->Report(j);
-  std::ofstream out(options_.jsonReport);
   // Stored strings and log lines may hold bytes that are not UTF-8: written as U+FFFD, not refused.
-  out << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-  if (!out) std::fprintf(stderr, "hearts-sim: cannot write %s\n", options_.jsonReport.string().c_str());
+  std::string why;
+  NewFile out = NewFile::Open(options_.jsonReport, why);
+  if (out.IsOpen()) {
+    out.Write(j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    if (!out.Close()) why = out.error();
+  }
+  if (!why.empty())
+    throw ScriptError("--json " + TextExcerpt(options_.jsonReport.string()) + ": the report cannot be written (" + why + ")");
 }
 
 }  // namespace vh::sim

@@ -99,6 +99,8 @@ class ScenarioRunner {
   // Argument helpers that throw ScriptError naming the line.
   static double Seconds(const ScriptLine& l, const std::string& s);
   static std::uint64_t Count(const ScriptLine& l, const std::string& s);
+  // A run's seed: 0 up to 9e15, the range the desktop's --seed takes.
+  static std::uint64_t Seed(const ScriptLine& l, const std::string& s);
   static bool YesNo(const ScriptLine& l, const std::string& s);
 
  private:

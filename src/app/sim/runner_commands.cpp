@@ -49,6 +49,17 @@ std::uint64_t ScenarioRunner::Count(const ScriptLine& l, const std::string& s) {
   return static_cast<std::uint64_t>(v);
 }
 
+std::uint64_t ScenarioRunner::Seed(const ScriptLine& l, const std::string& s) {
+  long long v = 0;
+  try {
+    Codec<long long>::Parse(v, s);
+  } catch (const ValueError&) {
+    v = -1;
+  }
+  if (v < 0 || v > 9000000000000000LL) throw ScriptError(l.Where() + ": '" + s + "' is not a seed (0 to 9e15)");
+  return static_cast<std::uint64_t>(v);
+}
+
 bool ScenarioRunner::YesNo(const ScriptLine& l, const std::string& s) {
   if (s == "yes") return true;
   if (s == "no") return false;

@@ -3,6 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/safe_file.h"
+#include "platform/core/text.h"
+
 namespace vh::sim {
 
 std::vector<std::string> SplitScriptLine(const std::string& text, const std::string& where) {
@@ -50,13 +53,16 @@ std::vector<ScriptLine> ParseScriptText(const std::string& text, const std::stri
   return lines;
 }
 
-std::vector<ScriptLine> ParseScriptFile(const std::filesystem::path& path) {
+std::vector<ScriptLine> ParseScriptFile(const std::filesystem::path& path, bool* recording) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) throw ScriptError(path.string() + ": script not found");
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseScriptText(ss.str(), path.string());
+  // A long recording is a few MB; the cap keeps a wrong path (a device, a huge log) from filling memory.
+  constexpr std::size_t kScriptCap = 64u << 20;  // bytes
+  std::string text;
+  std::string why;
+  if (!ReadRegularFile(path, kScriptCap, text, why)) throw ScriptError(TextExcerpt(path.string()) + ": the script " + why);
+  if (recording != nullptr) *recording = std::string_view(text).starts_with(kRecordingHeader);
+  return ParseScriptText(text, path.string());
 }
 
 }  // namespace vh::sim

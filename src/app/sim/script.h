@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vh::sim {
@@ -28,6 +29,11 @@ class ExpectationFailed : public std::runtime_error {
 
 std::vector<std::string> SplitScriptLine(const std::string& text, const std::string& where);
 std::vector<ScriptLine> ParseScriptText(const std::string& text, const std::string& file);
-std::vector<ScriptLine> ParseScriptFile(const std::filesystem::path& path);
+// `recording`, when given, tells whether the file is a play recorded in the window (its first line
+// is kRecordingHeader).
+std::vector<ScriptLine> ParseScriptFile(const std::filesystem::path& path, bool* recording = nullptr);
+
+// The first line of every play the desktop records; a recording ends with its expect-digest.
+inline constexpr std::string_view kRecordingHeader = "# A play recorded in the window by hearts; replay it with: hearts-sim FILE";
 
 }  // namespace vh::sim

@@ -1,5 +1,7 @@
 #include "platform/core/codec.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 
@@ -19,8 +21,9 @@ void Codec<bool>::Load(bool& v, const nlohmann::json& j, LoadContext&) {
   v = j.get<bool>();
 }
 
-void Codec<std::string>::Load(std::string& v, const nlohmann::json& j, LoadContext&) {
+void Codec<std::string>::Load(std::string& v, const nlohmann::json& j, LoadContext& ctx) {
   if (!j.is_string()) ThrowTypeError(j, "a string");
+  ctx.Charge(j.get_ref<const std::string&>().size());
   v = j.get<std::string>();
 }
 
@@ -66,11 +69,16 @@ double ParseNumber(std::string_view s) {
   return out;
 }
 
+std::optional<float> FloatOf(double d) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (!std::isfinite(d) || std::fabs(d) >= kMax + std::ldexp(1.0, 103)) return std::nullopt;
+  return static_cast<float>(std::clamp(d, -kMax, kMax));
+}
+
 float FiniteFloat(const nlohmann::json& j) {
-  const double d = j.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-    throw ContentError(fmt::format("{} is out of range for a float", JsonExcerpt(j)));
-  return static_cast<float>(d);
+  const std::optional<float> f = FloatOf(j.get<double>());
+  if (!f) throw ContentError(fmt::format("{} is out of range for a float", JsonExcerpt(j)));
+  return *f;
 }
 
 template <int N>

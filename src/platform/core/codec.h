@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -54,6 +55,9 @@ class LoadContext {
   virtual void Defer(std::function<void()> fix) = 0;
   // The place being loaded, for messages ("/objects/2/components/0/fields/target").
   [[nodiscard]] virtual std::string Place() const = 0;
+  // Bytes a loaded value keeps (a string's text, a list's elements): a build counts them against its
+  // limit and throws ContentError past it, so that includes fanning out one large value are bounded.
+  virtual void Charge(std::size_t bytes) { (void)bytes; }
 };
 
 // Resolves an object path in the running scene, for values given as text.
@@ -108,6 +112,9 @@ std::string FormatFloat(double v);
 double ParseNumber(std::string_view s);  // throws ValueError
 // A JSON number as a finite float; one beyond the float range (1e39) is a ContentError.
 float FiniteFloat(const nlohmann::json& j);
+// The float nearest d when it is finite and within the float range (up to half a step past the
+// largest float, which is how "3.4028235e+38" reads); nothing for NaN, infinities and beyond.
+std::optional<float> FloatOf(double d);
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
@@ -122,7 +129,16 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     }
   }
   static std::string Text(T v) { return FormatFloat(v); }
-  static void Parse(T& v, std::string_view s) { v = static_cast<T>(ParseNumber(s)); }
+  static void Parse(T& v, std::string_view s) {
+    if constexpr (std::is_same_v<T, float>) {
+      // As content: a script's set-field takes no NaN, infinity or number beyond the float range.
+      const std::optional<float> f = FloatOf(ParseNumber(s));
+      if (!f) throw ValueError(fmt::format("'{}' is not a finite float", s.substr(0, 80)));
+      v = *f;
+    } else {
+      v = static_cast<T>(ParseNumber(s));
+    }
+  }
 };
 
 template <>
@@ -279,6 +295,7 @@ struct Codec<std::vector<T>> {
   template <class J>
   static void Load(std::vector<T>& v, const J& j, LoadContext& ctx) {
     if (!j.is_array()) ThrowTypeError(j, "an array");
+    ctx.Charge(j.size() * sizeof(T));
     v.clear();
     v.reserve(j.size());
     for (const auto& e : j) {

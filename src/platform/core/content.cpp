@@ -4,8 +4,12 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/runtime.h"
+#include "platform/core/safe_file.h"
+#include "platform/core/text.h"
 
 namespace vh {
 namespace {
@@ -13,10 +17,12 @@ namespace {
 const Content* g_loading = nullptr;  // the content being checked, for field loaders that need it
 
 // The work one load may do. Includes that fan out (each file including the next twice) multiply
-// without a cycle, so the objects one scene or template builds are counted; and no content file is
-// read past kMaxFileBytes.
+// without a cycle, so what one scene or template builds is counted: objects, components and the
+// bytes of names, strings and lists; and no content file is read past kMaxFileBytes.
 constexpr std::size_t kMaxObjectsPerBuild = 100000;
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+constexpr std::size_t kMaxComponentsPerBuild = 400000;
+constexpr std::size_t kMaxBytesPerBuild = 64u << 20;
+constexpr std::uintmax_t kMaxFileBytes = kMaxContentFileBytes;
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::error_code ec;
@@ -24,11 +30,11 @@ std::string ReadFile(const std::filesystem::path& path) {
   if (auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxFileBytes)
     throw ContentError(fmt::format("{}: {} bytes is more than a content file may hold ({} bytes)", path.string(), size,
                                    kMaxFileBytes));
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (!in.good() && !in.eof()) throw ContentError(path.string() + ": cannot be read");
-  return ss.str();
+  // The checks above give the usual messages; the read itself refuses anything swapped in since.
+  std::string text;
+  std::string why;
+  if (!ReadRegularFile(path, kMaxContentFileBytes, text, why)) throw ContentError(path.string() + " " + why);
+  return text;
 }
 
 // A relative path inside the content folder; "..", absolute paths and empty names are refused.
@@ -92,7 +98,7 @@ class ContentBuilder final : public LoadContext {
       Fail(fmt::format("more than {} objects in one scene or template (includes that fan out?)", kMaxObjectsPerBuild));
     if (!j.is_object()) Fail("an object must be a JSON object, found " + JsonExcerpt(j));
     for (auto& [k, v] : j.items())
-      if (!kNodeKeys.count(k)) Fail("unknown key '" + k + "' (expected one of name, active, tag, layer, rect, "
+      if (!kNodeKeys.count(k)) Fail("unknown key '" + TextExcerpt(k) + "' (expected one of name, active, tag, layer, rect, "
                                     "position, rotation, scale, components, children, include, template)");
 
     if (j.contains("include") || j.contains("template")) return Included(j, file, place, parent, depth);
@@ -100,7 +106,8 @@ class ContentBuilder final : public LoadContext {
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
       Fail("an object needs a non-empty \"name\"");
     std::string name = j["name"].get<std::string>();
-    if (name.find('/') != std::string::npos) Fail("object name '" + name + "' must not contain '/'");
+    if (name.find('/') != std::string::npos) Fail("object name '" + TextExcerpt(name) + "' must not contain '/'");
+    Charge(name.size());
     bool rect = j.contains("rect");
     GameObject& go = NewObject(std::move(name), rect);
     if (parent) {
@@ -139,20 +146,88 @@ class ContentBuilder final : public LoadContext {
     roots_.clear();
   }
 
-  GameObject* FindObject(std::string_view path) override { return FindInRoots(roots_, path); }
+  // FindInRoots' answer through an index built once the objects exist, so resolving N references
+  // costs O(N), not O(N x objects).
+  GameObject* FindObject(std::string_view path) override {
+    if (indexedNodes_ != nodes_ || indexedRoots_ != roots_.size()) BuildIndex();
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    auto slash = path.find('/');
+    auto at = index_.find(Key{0, path.substr(0, slash)});
+    if (at == index_.end()) return nullptr;
+    if (slash == std::string_view::npos) return at->second.object;
+    path.remove_prefix(slash + 1);
+    // As Transform::Find: a segment at a time, an empty rest ends the walk.
+    while (!path.empty()) {
+      slash = path.find('/');
+      at = index_.find(Key{at->second.id, path.substr(0, slash)});
+      if (at == index_.end()) return nullptr;
+      path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return at->second.object;
+  }
   void Defer(std::function<void()> fix) override { fixes_.emplace_back(file_, std::move(fix)); }
   [[nodiscard]] std::string Place() const override { return place_; }
+  void Charge(std::size_t bytes) override {
+    bytes_ += bytes;
+    if (bytes_ > kMaxBytesPerBuild)
+      Fail(fmt::format("more than {} bytes of names, strings and lists in one scene or template (includes that fan out?)",
+                       kMaxBytesPerBuild));
+  }
 
  private:
+  // Paths as FindInRoots walks them: a root path resolves in the first root of that name where the
+  // rest resolves, and below a root each segment takes the first child of that name. The index is
+  // a trie of those paths (node 0 is above the roots), each node holding the first object reached.
+  struct Key {
+    std::uint32_t parent;
+    std::string_view name;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const noexcept {
+      return std::hash<std::string_view>{}(k.name) ^ (static_cast<std::size_t>(k.parent) * 0x9E3779B97F4A7C15ull);
+    }
+  };
+  struct Entry {
+    std::uint32_t id;
+    GameObject* object;
+  };
+
+  void BuildIndex() {
+    index_.clear();
+    std::uint32_t next = 1;
+    std::vector<std::pair<const Transform*, std::uint32_t>> stack;
+    for (GameObject* r : roots_) {
+      auto [it, added] = index_.try_emplace(Key{0, r->name}, Entry{next, r});
+      if (added) ++next;
+      stack.emplace_back(&r->transform(), it->second.id);
+      while (!stack.empty()) {
+        auto [t, id] = stack.back();
+        stack.pop_back();
+        std::unordered_set<std::string_view> seen;  // only the first child of a name is reachable
+        for (Transform* c : t->children()) {
+          const std::string& name = c->gameObject().name;
+          if (!seen.insert(name).second) continue;
+          auto [cit, cadded] = index_.try_emplace(Key{id, name}, Entry{next, &c->gameObject()});
+          if (cadded) ++next;
+          stack.emplace_back(c, cit->second.id);
+        }
+      }
+    }
+    indexedNodes_ = nodes_;
+    indexedRoots_ = roots_.size();
+  }
+
   GameObject& NewObject(std::string name, bool rect) {
     if (rt_) return rt_->NewDetachedObject(std::move(name), rect);
     owned_.push_back(std::unique_ptr<GameObject>(new GameObject(nullptr, std::move(name), rect)));
     return *owned_.back();
   }
 
-  [[noreturn]] void Fail(const std::string& what) const { throw ContentError(file_ + ": " + place_ + ": " + what); }
+  // "FILE: PLACE: what", or "FILE: what" at a file's root (no empty place between two colons).
+  [[noreturn]] void Fail(const std::string& what) const { At(place_, what); }
   [[noreturn]] void At(const std::string& place, const std::string& what) const {
-    throw ContentError(file_ + ": " + place + ": " + what);
+    throw ContentError(file_ + ": " + (place.empty() ? "" : place + ": ") + what);
   }
 
   GameObject& Included(const nlohmann::json& j, const std::string& file, const std::string& place, Transform* parent,
@@ -181,6 +256,7 @@ class ContentBuilder final : public LoadContext {
     if (j.contains("name")) {
       if (!j["name"].is_string()) Fail("\"name\" must be a string");
       go.name = j["name"].get<std::string>();
+      Charge(go.name.size());
     }
     if (j.contains("active")) {
       if (!j["active"].is_boolean()) Fail("\"active\" must be true or false");
@@ -241,9 +317,12 @@ class ContentBuilder final : public LoadContext {
       const auto& c = list[i];
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
         At(cplace, "a component must be an object with a \"type\"");
+      if (++components_ > kMaxComponentsPerBuild)
+        At(cplace, fmt::format("more than {} components in one scene or template (includes that fan out?)",
+                               kMaxComponentsPerBuild));
       std::string typeName = c["type"].get<std::string>();
       const TypeInfo* type = TypeRegistry::Get().Find(typeName);
-      if (!type) At(cplace + "/type", "unknown component type '" + typeName + "'");
+      if (!type) At(cplace + "/type", "unknown component type '" + TextExcerpt(typeName) + "'");
       if (!type->create) At(cplace + "/type", "component type '" + typeName + "' cannot be created from content");
       Component& ref = *go.Attach(type->create(), *type);  // the object is detached: no lifecycle yet
       for (auto& [k, v] : c.items()) {
@@ -253,7 +332,7 @@ class ContentBuilder final : public LoadContext {
           continue;
         }
         const FieldInfo* f = type->FindField(k);
-        if (!f) At(cplace + "/" + k, "'" + typeName + "' has no field '" + k + "'");
+        if (!f) At(cplace + "/" + TextExcerpt(k), "'" + typeName + "' has no field '" + TextExcerpt(k) + "'");
         std::string fplace = cplace + "/" + k;
         place_ = fplace;
         try {
@@ -271,6 +350,11 @@ class ContentBuilder final : public LoadContext {
   std::string file_;
   std::string place_;
   std::size_t nodes_ = 0;  // objects and includes built so far, against kMaxObjectsPerBuild
+  std::size_t components_ = 0;  // against kMaxComponentsPerBuild
+  std::size_t bytes_ = 0;       // against kMaxBytesPerBuild
+  std::unordered_map<Key, Entry, KeyHash> index_;  // FindObject's, built when first asked
+  std::size_t indexedNodes_ = static_cast<std::size_t>(-1);
+  std::size_t indexedRoots_ = 0;
   std::vector<std::unique_ptr<GameObject>> owned_;  // without a runtime only
   std::vector<GameObject*> roots_;
   std::vector<std::pair<std::string, std::function<void()>>> fixes_;
@@ -429,7 +513,9 @@ void Content::Check() const {
   const Content* saved = g_loading;
   g_loading = this;
   try {
+    std::set<std::string_view> checked;  // a scene listed twice is built once
     for (const auto& name : scenes_) {
+      if (!checked.insert(name).second) continue;
       ContentBuilder b(*this, nullptr, Files());
       BuildSceneWith(b, name);
     }
@@ -465,7 +551,7 @@ void Content::BuildSceneWith(ContentBuilder& b, std::string_view name) const {
   const File& f = ParsedFile(it->second);
   const auto& j = f.json;
   auto fail = [&](const std::string& place, const std::string& what) {
-    throw ContentError(it->second + ": " + place + ": " + what);
+    throw ContentError(it->second + ": " + (place.empty() ? "" : place + ": ") + what);
   };
   if (!j.is_object()) fail("", "a scene file must be a JSON object");
   for (auto& [k, v] : j.items())

@@ -22,7 +22,14 @@ inline constexpr float kRad2Deg = 57.29578f;
 inline constexpr float kDeg2Rad = 0.0174532924f;
 
 // Nearest integer with halves to even (10.5 -> 10, 11.5 -> 12).
-inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+// Saturates: beyond the int range the nearest end, NaN 0 (a cast of either would be undefined).
+inline int RoundToInt(float v) {
+  const double r = std::nearbyint(static_cast<double>(v));
+  if (!(r == r)) return 0;
+  if (r >= 2147483647.0) return 2147483647;
+  if (r <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(r);
+}
 inline float Round(float v) { return std::nearbyint(v); }
 
 // Below 0 -> 0, above 1 -> 1; NaN passes through.

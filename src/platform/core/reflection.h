@@ -153,6 +153,7 @@ class TypeRegistry {
   [[nodiscard]] std::vector<const TypeInfo*> All() const;
 
  private:
+
   TypeInfo& Add(std::string name, std::type_index type);
   // "<mangled name>", built out of line (inlined into every AddComponent, GCC 12 misreads the string
   // concatenation as an out-of-bounds copy).
@@ -197,6 +198,61 @@ class TypeBuilder {
       f.parse = [access](Component& c, std::string_view s) { Codec<V>::Parse(access(static_cast<T&>(c)), s); };
       t_.PutField(std::move(f));
     }
+    return *this;
+  }
+  // A field whose value, as loaded or parsed, must pass `check` (which returns the reason it does
+  // not, or an empty string); content is refused with the field's place, a script's set-field too.
+  template <class V>
+  TypeBuilder& Field(std::string name, V T::*member, std::string (*check)(const V&)) {
+    auto access = [member](T& c) -> V& { return c.*member; };
+    FieldInfo f = AccessorField(std::move(name), access);
+    f.load = [access, check](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+      V& v = access(static_cast<T&>(c));
+      Codec<V>::Load(v, j, ctx);
+      if (std::string why = check(v); !why.empty()) throw ContentError(why);
+    };
+    f.parse = [access, check](Component& c, std::string_view s) {
+      V& v = access(static_cast<T&>(c));
+      V before = v;
+      Codec<V>::Parse(v, s);
+      if (std::string why = check(v); !why.empty()) {
+        v = std::move(before);
+        throw ValueError(why);
+      }
+    };
+    t_.PutField(std::move(f));
+    return *this;
+  }
+  // A number field with a declared range: content and scripts giving a value outside it are
+  // refused with the field's place (a huge rate or ray count would otherwise overflow or make
+  // each frame's work unbounded).
+  template <class V>
+  TypeBuilder& Field(std::string name, V T::*member, double min, double max) {
+    return Field(std::move(name), [member](T& c) -> V& { return c.*member; }, min, max);
+  }
+  template <class F>
+  TypeBuilder& Field(std::string name, F access, double min, double max) {
+    using V = std::remove_reference_t<decltype(access(std::declval<T&>()))>;
+    static_assert(std::is_arithmetic_v<V>, "a range is for number fields");
+    FieldInfo f = AccessorField(std::move(name), access);
+    auto range = [min, max] { return fmt::format("{}..{}", FormatFloat(min), FormatFloat(max)); };
+    f.load = [access, min, max, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+      V& v = access(static_cast<T&>(c));
+      Codec<V>::Load(v, j, ctx);
+      const auto d = static_cast<double>(v);
+      if (!(d >= min && d <= max)) throw ContentError(fmt::format("{} is outside {}", JsonExcerpt(j), range()));
+    };
+    f.parse = [access, min, max, range](Component& c, std::string_view s) {
+      V& v = access(static_cast<T&>(c));
+      const V before = v;
+      Codec<V>::Parse(v, s);
+      const auto d = static_cast<double>(v);
+      if (!(d >= min && d <= max)) {
+        v = before;
+        throw ValueError(fmt::format("'{}' is outside {}", s.substr(0, 80), range()));
+      }
+    };
+    t_.PutField(std::move(f));
     return *this;
   }
   // A read-only value (shown by the runner and the debug overlay, not settable).
@@ -257,6 +313,21 @@ class TypeBuilder {
  private:
   using Bytes = CallBytes;
   using Packer = BoundCall<void()>;  // Pack and Unpack
+  // A field through an accessor that may capture (for the checked and ranged fields), its calls
+  // through std::function.
+  template <class F>
+  static FieldInfo AccessorField(std::string name, F access) {
+    using V = std::remove_reference_t<decltype(access(std::declval<T&>()))>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.typeName = Codec<V>::TypeName();
+    f.load = [access](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+      Codec<V>::Load(access(static_cast<T&>(c)), j, ctx);
+    };
+    f.text = [access](Component& c) { return Codec<V>::Text(access(static_cast<T&>(c))); };
+    f.parse = [access](Component& c, std::string_view s) { Codec<V>::Parse(access(static_cast<T&>(c)), s); };
+    return f;
+  }
 
   // The calls a field or handler registered by pointer goes through: one set per type of field
   // (or argument) of T, shared by all of T's members of that type.

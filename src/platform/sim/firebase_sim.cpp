@@ -7,6 +7,7 @@
 #include "platform/core/content.h"
 #include "platform/core/guard.h"
 #include "platform/core/runtime.h"
+#include "platform/core/safe_file.h"
 #include "platform/device/device.h"
 #include "platform/sim/analytics_names.h"
 
@@ -42,11 +43,14 @@ std::vector<std::string> ChangedKeys(const PublishedValues& before, const Publis
   return keys;
 }
 
+// Remote config values are a few KB; a file far past that is a mistake, not a configuration.
+constexpr std::size_t kServerFileCap = 4u << 20;  // bytes
+
 std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  std::string why;
+  if (!ReadRegularFile(path, kServerFileCap, text, why)) throw ContentError(path.string() + " " + why);
+  return text;
 }
 
 }  // namespace

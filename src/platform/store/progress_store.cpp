@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/text.h"
 
 namespace vh {
 
@@ -133,6 +135,8 @@ bool IsRowFault(std::string_view line) {
   return line.starts_with("CHECK constraint failed in prefs") || line.starts_with("NULL value in prefs.");
 }
 
+
+
 int QueryInt(sqlite3* db, const char* sql, std::int64_t& out) {
   std::string text;
   int rc = QueryText(db, sql, text);
@@ -159,6 +163,10 @@ bool ProgressStore::Open(const fs::path& dataDir, const ProgressStoreOptions& op
   }
 
   const fs::path path = dataDir / kFileName;
+  if (std::error_code sizeEc; fs::is_regular_file(path, sizeEc) && fs::file_size(path, sizeEc) == 0 && !sizeEc)
+    Debug::LogWarningf("ProgressStore: {} is empty (0 bytes); starting a new store in it", path.string());
+  Map salvaged;
+  bool salvaging = false;
   // Two rounds at most: the file as found, then a fresh file after moving a bad one aside.
   for (int round = 0; round < 2; ++round) {
     std::string why;
@@ -169,22 +177,82 @@ bool ProgressStore::Open(const fs::path& dataDir, const ProgressStoreOptions& op
       result = OpenFile(path, why);
       if (result == OpenResult::Ok) {
         path_ = path;
+        if (!salvaging) return true;
+        // Rows read from a file whose index disagreed with its table, written to the fresh one.
+        values_ = std::move(salvaged);
+        for (const auto& [key, value] : values_) pending_.insert(key);
+        FlushPending();
         return true;
+      }
+      if (result == OpenResult::Salvaged && round == 0) {
+        salvaged = std::move(values_);
+        salvaging = true;
       }
       CloseRejected();
     }
 
     if (result == OpenResult::Failed) {
-      // Busy beyond the timeout, unreadable, out of space...: the file may be fine, so leave it be.
+      // Busy beyond the timeout, unwritable, out of space...: the file may be fine, so leave it be,
+      // and read what it holds so that the player keeps their progress on screen.
+      if (round == 0 && OpenReadOnly(path, why)) return false;
       Debug::LogErrorf("ProgressStore: cannot open {} ({}); progress will not be kept this session", path.string(), why);
       return false;
     }
     if (round == 1) {
       Debug::LogErrorf("ProgressStore: a freshly created {} is not usable either ({}); progress will not be kept this session",
                        path.string(), why);
+      if (salvaging) values_ = std::move(salvaged);
       return false;
     }
-    if (!MoveAside(path, why, "starting from defaults")) return false;
+    const std::string then = salvaging ? fmt::format("writing the {} value(s) it still held to a new file", salvaged.size())
+                                       : std::string("starting from defaults");
+    if (!MoveAside(path, why, then)) {
+      if (salvaging) values_ = std::move(salvaged);
+      return false;
+    }
+  }
+  return false;
+}
+
+bool ProgressStore::OpenReadOnly(const fs::path& path, const std::string& writeWhy) {
+  if (!Exists(path)) return false;
+  // A plain read-only open first (it sees the WAL); then an immutable one, which reads the main
+  // file without locks or side files (another process's exclusive lock, a folder in the WAL's place).
+  std::string uri = "file:";
+  for (unsigned char c : path.string()) {
+    if (std::isalnum(c) != 0 || c == '/' || c == '.' || c == '-' || c == '_') uri += static_cast<char>(c);
+    else uri += fmt::format("%{:02X}", c);
+  }
+  uri += "?immutable=1";
+  const std::array<std::pair<const char*, int>, 2> tries{{
+      {path.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX},
+      {uri.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI},
+  }};
+  for (const auto& [name, flags] : tries) {
+    if (!LooksLikeSqlite(path)) return false;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(name, &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+      db_ = db;
+      sqlite3_extended_result_codes(db_, 1);
+      sqlite3_busy_timeout(db_, std::min(options_.busyTimeoutMs, 200));
+      Schema schema = Schema::Foreign;
+      std::string why;
+      rc = InspectSchema(schema, why);
+      if (rc == SQLITE_OK && schema == Schema::Ours) rc = LoadAll();
+      else if (rc == SQLITE_OK) rc = SQLITE_NOTADB;
+      sqlite3_close(db_);
+      db_ = nullptr;
+      if (rc == SQLITE_OK) {
+        Debug::LogErrorf("ProgressStore: cannot open {} for writing ({}); read {} value(s) from it, but progress will "
+                         "not be saved this session",
+                         path.string(), writeWhy, values_.size());
+        return true;
+      }
+    } else {
+      sqlite3_close(db);
+    }
+    values_.clear();
   }
   return false;
 }
@@ -230,14 +298,31 @@ ProgressStore::OpenResult ProgressStore::OpenFile(const fs::path& path, std::str
   sqlite3_exec(db_, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
 
   // Everything up to the schema check only reads, so a file that turns out not to be ours is moved
-  // aside exactly as it was found. quick_check reads every page: a truncated file or a damaged
-  // b-tree shows up here.
+  // aside exactly as it was found. integrity_check reads every page and checks the table against
+  // its key index: a truncated file or a damaged b-tree shows up here, and so does a row whose key
+  // no longer matches its index entry (writes to that key would go to the wrong row, or nowhere).
+  // On a store of a few hundred keys it costs well under a millisecond (bench/store_bench.cpp).
   std::vector<std::string> check;
-  rc = QueryLines(db_, "PRAGMA quick_check", check);
-  if (rc != SQLITE_OK) return fail(rc, "quick_check");
-  for (const std::string& line : check) {
-    if (line == "ok" || IsRowFault(line)) continue;
-    why = fmt::format("quick_check: {}", line);
+  auto faultIn = [](const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+      if (line != "ok" && !IsRowFault(line)) return line;
+    return std::string();
+  };
+  rc = QueryLines(db_, "PRAGMA integrity_check", check);
+  if (rc != SQLITE_OK && !IsCorruption(rc)) return fail(rc, "integrity_check");
+  std::string fault = rc != SQLITE_OK ? std::string(sqlite3_errstr(rc)) : faultIn(check);
+  if (!fault.empty()) {
+    why = fmt::format("integrity_check: {}", TextExcerpt(fault));
+    // When the b-trees themselves are sound (quick_check) only the index disagrees with the table:
+    // the rows are read with a scan that does not use the index, for the caller to write them to
+    // a fresh file.
+    if (!inMemory && QueryLines(db_, "PRAGMA quick_check", check) == SQLITE_OK && faultIn(check).empty()) {
+      Schema found = Schema::Foreign;
+      std::string schemaWhy;
+      if (InspectSchema(found, schemaWhy) == SQLITE_OK && found == Schema::Ours && LoadAll() == SQLITE_OK)
+        return OpenResult::Salvaged;
+      values_.clear();
+    }
     return OpenResult::NotAStore;
   }
   // One read transaction, so the header fields and the table list come from the same snapshot
@@ -326,6 +411,18 @@ int ProgressStore::InspectSchema(Schema& schema, std::string& why) {
     why = fmt::format("schema version {}, expected {}", version, kSchemaVersion);
     return SQLITE_OK;
   }
+  // Nothing but the table and its key index: a trigger, a view or another index would run on every
+  // write (and could make each one fail, or take seconds).
+  std::string other;
+  rc = QueryText(db_,
+                 "SELECT type || ' ' || quote(name) FROM sqlite_master WHERE NOT (type = 'table' AND name = 'prefs') "
+                 "AND NOT (type = 'index' AND name = 'sqlite_autoindex_prefs_1') LIMIT 1",
+                 other);
+  if (rc != SQLITE_OK) return rc;
+  if (!other.empty()) {
+    why = fmt::format("it holds a schema object of its own ({})", TextExcerpt(other));
+    return SQLITE_OK;
+  }
   sqlite3_stmt* info = nullptr;
   rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &info, nullptr);
   if (rc != SQLITE_OK) return rc;
@@ -372,7 +469,7 @@ bool ProgressStore::Prepare(std::string& why) {
       {&upsert_,
        "INSERT INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5) "
        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, ivalue = excluded.ivalue, "
-       "fvalue = excluded.fvalue, svalue = excluded.svalue"},
+       "fvalue = excluded.fvalue, svalue = excluded.svalue RETURNING key"},
       {&delete_, "DELETE FROM prefs WHERE key = ?1"},
       {&deleteAll_, "DELETE FROM prefs"},
       {&begin_, "BEGIN IMMEDIATE"},
@@ -547,9 +644,20 @@ int ProgressStore::WriteRow(std::string_view key, const Value& value) {
   } else {
     BindText(s, 5, std::get<std::string>(value));
   }
-  const int rc = sqlite3_step(s);
+  // The row the write landed in reads back its key: a row whose key was damaged while the index
+  // still names it takes the write under the damaged key, and the value would be lost at the next open.
+  int rc = sqlite3_step(s);
+  bool landed = false;
+  if (rc == SQLITE_ROW) {
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(s, 0));
+    const auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, 0));
+    landed = sqlite3_column_type(s, 0) == SQLITE_TEXT && std::string_view(p != nullptr ? p : "", n) == key;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    }
+  }
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);
+  if (rc == SQLITE_DONE && !landed) rc = SQLITE_CORRUPT_INDEX;
   if (rc == SQLITE_DONE) return rc;
   // A damaged file is reported once, by RecoverFromCorruption, not once a key.
   if (!IsCorruption(rc))

@@ -74,7 +74,11 @@ class ProgressStore {
   ProgressStore& operator=(const ProgressStore&) = delete;
 
   // Opens (creating if needed) dataDir/progress.db and loads it. A file that is not a valid store is
-  // moved aside to progress.db.corrupt-<n> and the store starts empty. A row that does not fit the
+  // moved aside to progress.db.corrupt-<n> and the store starts empty; one whose key index disagrees
+  // with its table (integrity_check) is moved aside too, and the rows its table still holds are
+  // written to the fresh file. A store holding any schema object besides the table and its index is
+  // not a valid store. A file that cannot be opened for writing (busy, locked, unwritable) is read
+  // read-only: its values are there for the session, Open returns false and writes stay in memory. A row that does not fit the
   // format (a type other than 1..3, an int beyond 32 bits) is skipped with a warning; the other rows
   // load. Damage that shows only later (a write reports SQLITE_CORRUPT) moves the file aside then,
   // with one error line, and the values held in memory are written to a fresh file. Returns false when no file
@@ -100,7 +104,8 @@ class ProgressStore {
   [[nodiscard]] std::optional<PrefType> TypeOf(std::string_view key) const;
   [[nodiscard]] std::vector<std::string> Keys() const;  // sorted
 
-  // Each returns true once the value is durable (see StoreDurability). On false the failure has been
+  // Each returns true once the value is durable (see StoreDurability) and the row it landed in reads
+  // back the key it was written under (a mismatch is damage: see Open). On false the failure has been
   // logged as an error and the value is still held in memory and read back for the rest of the
   // session; it is written again by the next successful write, by Save() or by Close(). If the
   // process ends before that, the value on disk stays what it was before the failed write.
@@ -127,9 +132,11 @@ class ProgressStore {
   };
   using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
-  enum class OpenResult : std::uint8_t { Ok, NotAStore, Failed };
+  // Salvaged: the file is damaged but its rows were read (into values_) for a fresh file.
+  enum class OpenResult : std::uint8_t { Ok, NotAStore, Salvaged, Failed };
   enum class Schema : std::uint8_t { Empty, Ours, Foreign };
   OpenResult OpenFile(const std::filesystem::path& path, std::string& why);
+  bool OpenReadOnly(const std::filesystem::path& path, const std::string& writeWhy);
   int InspectSchema(Schema& schema, std::string& why);
   void CloseRejected();
   int LoadAll();

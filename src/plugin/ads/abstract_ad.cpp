@@ -3,14 +3,14 @@
 #include "plugin/ads/internet_checker.h"
 #include "plugin/services/remote_config.h"
 
-#include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "plugin/ads/ad_id_list.h"
 #include "platform/core/content.h"
 #include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
+#include "platform/core/safe_file.h"
+#include "platform/core/text.h"
 
 namespace vh::VelmoraPlugin {
 
@@ -137,17 +137,17 @@ void AbstractAd::AssignIds() {
     if (content == nullptr) throw ContentError("no content folder is loaded");
     file = PathInsideContent(content->dir(), idsPath, "idsPath");
   } catch (const ContentError& e) {
-    Debug::LogErrorf("Could not read the ad-unit id file '{}': {}.", idsPath, e.what());
+    Debug::LogErrorf("Could not read the ad-unit id file '{}': {}.", TextExcerpt(idsPath), e.what());
     return;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Debug::LogErrorf("Could not read the ad-unit id file '{}'.", idsPath);
+  // A regular file under the cap only: a FIFO would hang the scene's start, /dev/zero fill memory.
+  std::string text;
+  std::string why;
+  if (!ReadRegularFile(file, kAdIdFileCap, text, why)) {
+    Debug::LogErrorf("Could not read the ad-unit id file '{}': it {}.", TextExcerpt(idsPath), why);
     return;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  for (const AdIdLine& l : ParseAdIdLines(text.str())) {
+  for (const AdIdLine& l : ParseAdIdLines(text)) {
     Debug::Log("Banner ID Added To List : " + l.asRead);
     adIds.push_back(l.trimmed);
   }

@@ -16,7 +16,9 @@ std::string_view Trim(std::string_view s) {
 std::vector<AdIdLine> ParseAdIdLines(std::string_view text) {
   std::vector<AdIdLine> out;
   std::size_t pos = 0;
+  std::size_t number = 0;
   while (pos < text.size()) {
+    ++number;
     // Lines end at "\n", "\r\n" or a lone "\r".
     std::size_t end = text.find_first_of("\r\n", pos);
     std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
@@ -26,7 +28,7 @@ std::vector<AdIdLine> ParseAdIdLines(std::string_view text) {
     // A trimmed text is never blank, so length decides; the AdMob form must also name its publisher.
     bool max = id.size() == 16;
     bool admob = id.size() == 38 && id.find("ca-app-pub") != std::string_view::npos;
-    if (max || admob) out.push_back(AdIdLine{std::string(line), std::string(id)});
+    if (max || admob) out.push_back(AdIdLine{std::string(line), std::string(id), number});
   }
   return out;
 }

@@ -1,6 +1,5 @@
 #include "plugin/ads/ad_ids_import.h"
 
-#include <fstream>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -13,6 +12,8 @@
 #include "plugin/ads/ad_id_list.h"
 #include "platform/core/content.h"
 #include "platform/core/reflection.h"
+#include "platform/core/safe_file.h"
+#include "platform/core/text.h"
 
 namespace vh::VelmoraPlugin {
 namespace {
@@ -205,12 +206,12 @@ std::string IndentOfLine(const std::string& text, std::size_t pos) {
   return text.substr(start, end - start);
 }
 
-std::string ReadText(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw std::runtime_error(p.string() + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+// Content files and the id file are read by the one rule for outside files: a regular file under a cap.
+std::string ReadText(const std::filesystem::path& p, std::size_t cap = kMaxContentFileBytes) {
+  std::string text;
+  std::string why;
+  if (!ReadRegularFile(p, cap, text, why)) throw std::runtime_error(p.string() + " " + why);
+  return text;
 }
 
 struct Candidate {
@@ -280,7 +281,11 @@ ImportIdsResult ImportAdIds(const std::filesystem::path& contentDir, const std::
   };
   std::vector<std::string> ids;
   try {
-    for (const AdIdLine& l : ParseAdIdLines(ReadText(idsFile))) {
+    for (const AdIdLine& l : ParseAdIdLines(ReadText(idsFile, kAdIdFileCap))) {
+      // The content is UTF-8 JSON: an id with another byte could not be written into it.
+      if (!IsValidUtf8(l.trimmed))
+        return fail(fmt::format("{}:{}: the id '{}' is not valid UTF-8; nothing written", idsFile.string(), l.line,
+                                TextExcerpt(l.trimmed)));
       log << "Banner ID Added To List : " << l.asRead << "\n";
       ids.push_back(l.trimmed);
     }
@@ -344,15 +349,9 @@ ImportIdsResult ImportAdIds(const std::filesystem::path& contentDir, const std::
   try {
     target = PathInsideContent(contentDir, unit.file, "file");
     std::string edited = ReplaceAdIdsInText(ReadText(target), unit.pointer, ids);
-    std::filesystem::path temp = target;
-    temp += ".import-ids.tmp";
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      out << edited;
-      out.close();
-      if (!out) throw std::runtime_error(temp.string() + ": cannot be written");
-    }
-    std::filesystem::rename(temp, target);
+    // A new, uniquely named file beside the scene, renamed over it: never through a planted link.
+    std::string why;
+    if (!ReplaceFile(target, edited, why)) throw std::runtime_error(target.string() + ": cannot be written (" + why + ")");
   } catch (const std::exception& e) {
     return fail(unit.file + ": " + e.what());
   }
