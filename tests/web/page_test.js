@@ -167,14 +167,17 @@ async function main() {
 
     // The menu's picture, through the desktop's check: not blank, the play button drawn where it is.
     await sleep(500);
-    const shot = await page.state(['Canvas/PlayButton']);
+    const shot = await page.state(['Canvas/PlayButton']);  // the probe the desktop's check names
     const png = await page.send('Page.captureScreenshot', { format: 'png' });
     fs.writeFileSync(path.join(work, 'menu.png'), Buffer.from(png.data, 'base64'));
     fs.writeFileSync(path.join(work, 'menu.png.json'), JSON.stringify(shot.probe, null, 2));
-    const probe = 'Canvas/PlayButton';
+    // The desktop's boot screenshot test names the button and its colour; the page is held to the same.
+    const desktopCheck = fs.readFileSync(path.join(here, '../desktop/boot_screenshot.cmake'), 'utf8');
+    const probe = /set\(PROBE (\S+)\)/.exec(desktopCheck)[1];
+    const colour = /set\(COLOR (\d+) (\d+) (\d+)\)/.exec(desktopCheck).slice(1);
     try {
       execFileSync(check, [path.join(work, 'menu.png'), '--not-blank', '--probes', path.join(work, 'menu.png.json'),
-        '--color', '237', '84', '133', '--tol', '30',
+        '--color', ...colour, '--tol', '30',
         '--object', probe, '--sub', '0.02', '0.2', '0.12', '0.8', '--at-least', '0.9',
         '--object', probe, '--sub', '0.88', '0.2', '0.98', '0.8', '--at-least', '0.9',
         '--object', probe, '--sub', '0.4', '0.35', '0.6', '0.65', '--at-most', '0.9'], { stdio: 'pipe' });
