@@ -12,7 +12,7 @@
 #include "platform/core/runtime.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 
 namespace vh::bench {
 

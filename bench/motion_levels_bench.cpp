@@ -25,7 +25,7 @@
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 
 namespace vh {
 namespace {

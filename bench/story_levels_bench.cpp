@@ -19,7 +19,7 @@
 #include "levels/level3_manager.h"
 #include "platform/core/runtime.h"
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 
 namespace vh {
 namespace {

@@ -4,8 +4,9 @@
 #include "platform/animation/multi_aim_constraint.h"
 #include "platform/core/math.h"
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 #include "toolkit/level_result.h"
+#include "toolkit/rewarded_gate.h"
 
 namespace vh {
 
@@ -28,12 +29,7 @@ void CarLevel::ShowCarOwnership(bool owned) {
   else view.ShowForSale();
 }
 
-void CarLevel::GetCar() {
-  Ref<CarLevel> self(this);
-  OfferCar([self] {
-    if (CarLevel* level = self.get()) level->BuyCar();
-  });
-}
+void CarLevel::GetCar() { OfferRewardedGate(*this, &CarLevel::BuyCar, "BuyCar"); }
 
 void CarLevel::BuyCar() {
   PlayerPrefs::Set(keys::Car, 1);

@@ -1,9 +1,5 @@
 #include "levels/car_purchase.h"
 
-#include <utility>
-
-#include "shell/rewarded_offer.h"
-
 namespace vh {
 
 void CarPurchaseView::ShowOwned() {
@@ -31,7 +27,5 @@ void CarPurchaseView::Unlock() {
   extra->SetActive(false);
   tapToStart->gameObject().SetActive(true);
 }
-
-void OfferCar(std::function<void()> grant) { OfferRewardedVideo(std::move(grant)); }
 
 }  // namespace vh

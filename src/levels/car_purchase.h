@@ -1,9 +1,8 @@
 #pragma once
-// The car purchase view both car levels open on until the car is owned, and its rewarded unlock.
+// The car purchase view both car levels open on until the car is owned (the car levels offer it
+// through the rewarded gate, toolkit/rewarded_gate.h).
 // The view is a handful of scene objects the level controller holds; this names what each state
 // shows, so both levels switch them the same way.
-#include <functional>
-
 #include "platform/core/runtime.h"
 #include "platform/ui/button.h"
 
@@ -24,9 +23,5 @@ struct CarPurchaseView {
   // The car has just been bought: the view goes and the tap to start shows.
   void Unlock();
 };
-
-// Offers the car for a rewarded video: `grant` runs once the video has been watched to the end.
-// With no video ready the shared not-available panel shows and the view stays.
-void OfferCar(std::function<void()> grant);
 
 }  // namespace vh

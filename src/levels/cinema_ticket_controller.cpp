@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 
 namespace vh {
 
@@ -73,7 +73,7 @@ void CinemaTicketController::Pick(int movie) {
   SelectionMovie->gameObject().SetActive(true);
   taptoanswer->SetActive(false);
   PlayerPrefs::Set(keys::Movie, movie);
-  Debug::Log(fmt::format("CinemaTicketController: movie {}", movie));
+  Debug::Logf("CinemaTicketController: movie {}", movie);
 }
 
 void CinemaTicketController::SelectMovie() {

@@ -84,7 +84,7 @@ void FOVMesh::OnTriggerEnter(Collider& other) {
   if (!other.gameObject().CompareTag("Player") || !meter.held) return;
   Seen();
   health += 1;
-  Invoke("AgainCheckKiss", kAgainCheckDelay);
+  Invoke(&FOVMesh::AgainCheckKiss, kAgainCheckDelay);
   LogHealth();
   QuestionMark->gameObject().SetActive(true);
 }
@@ -102,7 +102,7 @@ void FOVMesh::OnTriggerStay(Collider& other) {
 
 void FOVMesh::OnTriggerExit(Collider&) {
   Unseen();
-  Invoke("HealthReset", kResetDelay);
+  Invoke(&FOVMesh::HealthReset, kResetDelay);
 }
 
 void FOVMesh::AgainCheckKiss() {

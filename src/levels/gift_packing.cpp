@@ -12,7 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 
 namespace vh {
 
@@ -166,7 +166,7 @@ void GiftPackingLevel::Drop(glm::vec2 screen) {
         Debug::Log(item.line);
       }
     }
-    Debug::Log(fmt::format("Dropped Objects----{}", PlayerPrefs::Get(keys::Object)));
+    Debug::Logf("Dropped Objects----{}", PlayerPrefs::Get(keys::Object));
   } else {
     transform().SetPosition(originalPosition + glm::vec3(0.0f, kReturnLift, 0.0f));
   }

@@ -32,7 +32,7 @@ void Level09Manager::Choose(GameObject* camera, GameObject* content, Animator* r
   if (auto* ref = Need(RightButton, *this, "RightButton")) ref->gameObject().SetActive(false);
   if (content) content->SetActive(true);
   if (ribbon) ribbon->SetEnabled(true);
-  Invoke("Victory", kVictoryDelay);
+  Invoke(&Level09Manager::Victory, kVictoryDelay);
 }
 
 void Level09Manager::OnLeftButton() {

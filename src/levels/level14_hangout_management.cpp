@@ -86,7 +86,7 @@ Routine Level14HangoutManagement::Beach() {
   for (std::size_t i : {2, 3, 4}) Zero(At(_boyDialgueBar, i, "_boyDialgueBar"));
   Zero(*Bikini1);
   Zero(*Shorts1);
-  Invoke("GirlSecondDialgueBeach", kBranchStep);
+  Invoke(&Level14HangoutManagement::GirlSecondDialgueBeach, kBranchStep);
 }
 
 void Level14HangoutManagement::GirlSecondDialgueBeach() {

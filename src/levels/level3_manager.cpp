@@ -4,7 +4,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 #include "toolkit/rewarded_gate.h"
 
 namespace vh {
@@ -74,7 +74,7 @@ void Level3Manager::StartPhoneIntro(float hidePhoneAfter) {
   _objective->SetActive(true);
   _bgMobilePurchasing->SetActive(false);
   EnableAnimator(*Boy);
-  Invoke("HideMobilePhone", hidePhoneAfter);
+  Invoke(&Level3Manager::HideMobilePhone, hidePhoneAfter);
 }
 
 void Level3Manager::GetMobile() { OfferRewardedGate(*this, &Level3Manager::PurchaseMobile, "PurchaseMobile"); }
@@ -120,7 +120,7 @@ void Level3Manager::StartExchange(Exchange e) {
   // celebration, and is refused.
   bool& chosen = IsQuestion(e) ? topicChosen_ : answerChosen_;
   if (chosen) {
-    Debug::Log(fmt::format("Level3Manager: {} not started, this choice was already made", row.routine));
+    Debug::Logf("Level3Manager: {} not started, this choice was already made", row.routine);
     return;
   }
   chosen = true;
@@ -152,7 +152,7 @@ void Level3Manager::StartExchange(Exchange e) {
 
 void Level3Manager::RunExchange(Exchange e) {
   const ExchangeRow& row = RowOf(e);
-  Debug::Log(fmt::format("Level3Manager: {}", row.routine));
+  Debug::Logf("Level3Manager: {}", row.routine);
   ChatExchange lines{&At(_boyIcon, row.p, "_boyIcon"), &At(_boyDialgueBar, row.k, "_boyDialgueBar"),
                      &At(_girlIcon, row.p, "_girlIcon"), &At(_girlDialgueBar, row.k, "_girlDialgueBar")};
   StartCoroutine(PlayChatExchange(lines, _messagesound, [this, e] { EndExchange(e); }));

@@ -26,8 +26,8 @@ void LevelSuggarDaddy::GoHeart() {
   if (GameObject* heart = Need(heartimage, *this, "heartimage")) {
     slide_ = Tweens::MoveX(heart->transform(), kSlideX, kSlideTime).SetEase(Ease::Linear);
   }
-  Invoke("FellDown", kFellDownDelay);
-  Invoke("StopHeart", kStopHeartDelay);
+  Invoke(&LevelSuggarDaddy::FellDown, kFellDownDelay);
+  Invoke(&LevelSuggarDaddy::StopHeart, kStopHeartDelay);
 }
 
 void LevelSuggarDaddy::FellDown() { Player->SetTrigger("Slip"); }

@@ -4,7 +4,6 @@
 #include "levels/level_types.h"
 #include "levels/player_walk_getting_flowers.h"
 #include "levels/spring_back_cue.h"
-#include "levels/trigger_events.h"
 #include "platform/core/reflection.h"
 
 namespace vh {
@@ -169,7 +168,6 @@ void RegisterGiftPacking(TypeRegistry& r) {
       .Property("hit", [](GiftPickAndDrop& c) { return c.hit.point; });
 
   r.Register<ObjectDetection>("ObjectDetection");
-  r.Register<TriggerEvents>("TriggerEvents").Field("onEnter", &TriggerEvents::onEnter);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 #include "toolkit/level_result.h"
 
 namespace vh {
@@ -83,18 +83,18 @@ void PlayerWalkGettingFlowers::OnTriggerEnter(Collider& other) {
     Debug::Log("Hit Flower");
   } else if (thing.CompareTag("HitLayer")) {
     Player->Play("Hit");
-    Debug::Log(fmt::format("Flowers{}", FlowerCount()));
+    Debug::Logf("Flowers{}", FlowerCount());
     LoseFlowerOrFail("Hit Human", "HitLayer Failed");
     // The same person cannot be bumped twice.
     if (auto* capsule = thing.GetComponent<CapsuleCollider>()) capsule->SetEnabled(false);
-    Debug::Log(fmt::format("HitLayer{}", FlowerCount()));
+    Debug::Logf("HitLayer{}", FlowerCount());
   } else if (thing.CompareTag("Banana")) {
     Player->Play("HitBanana");
-    Debug::Log(fmt::format("Flowers{}", FlowerCount()));
+    Debug::Logf("Flowers{}", FlowerCount());
     LoseFlowerOrFail("Hit Banana", "Banana Failed");
-    Debug::Log(fmt::format("Hit Banana{}", FlowerCount()));
+    Debug::Logf("Hit Banana{}", FlowerCount());
   }
-  Debug::Log(fmt::format("Trigger{}", FlowerCount()));
+  Debug::Logf("Trigger{}", FlowerCount());
 }
 
 void PlayerWalkGettingFlowers::HandOver(std::size_t element) {

@@ -7,7 +7,7 @@ namespace vh {
 
 void AdsInitializerLoad::Start() {
   Tweens::FillAmount(*slider, 1.0f, kBootSeconds).SetEase(Ease::Linear);
-  Invoke("AdSceneLoad", kBootSeconds);
+  Invoke(&AdsInitializerLoad::AdSceneLoad, kBootSeconds);
 }
 
 void AdsInitializerLoad::AdSceneLoad() { SceneManager::LoadScene("Ads_Initializer"); }

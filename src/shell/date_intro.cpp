@@ -7,7 +7,7 @@
 #include "platform/core/clock.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 #include "shell/rewarded_offer.h"
 
 namespace vh {

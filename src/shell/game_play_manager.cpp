@@ -11,7 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 #include "plugin/services/remote_config.h"
 #include "shell/level_complete_ui.h"
 

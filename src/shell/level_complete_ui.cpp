@@ -11,7 +11,7 @@
 #include "platform/ui/particle_image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 #include "plugin/services/firebase_setup.h"
 #include "shell/rewarded_offer.h"
 #include "shell/saturating.h"
@@ -22,13 +22,13 @@ namespace vh {
 void LevelCompleteUI::Start() {
   LoadFillValue();
   LevelCompleteCash->text = std::to_string(PlayerPrefs::Get(keys::Cash));
-  Debug::Log(fmt::format("---------Hear Fill Amount--------{}", LogNumber(PlayerPrefs::Get(keys::ImageFillValue))));
+  Debug::Logf("---------Hear Fill Amount--------{}", LogNumber(PlayerPrefs::Get(keys::ImageFillValue)));
 }
 
 void LevelCompleteUI::LoadFillValue() {
   if (PlayerPrefs::Has(keys::ImageFillValue)) {
     HeartImageFiller->SetFillAmount(PlayerPrefs::Get(keys::ImageFillValue));
-    Debug::Log(fmt::format("Heart Fill Value{}", LogNumber(HeartImageFiller->fillAmount())));
+    Debug::Logf("Heart Fill Value{}", LogNumber(HeartImageFiller->fillAmount()));
   } else {
     HeartImageFiller->SetFillAmount(0.0f);
   }
@@ -46,7 +46,7 @@ void LevelCompleteUI::Show() {
   ShowDoubleRewardButtonAnimation();
   // A date level reports the current regular level's number.
   VelmoraPlugin::FirebaseSetup::Instance().LogEvent(LevelEventName(PlayerPrefs::Get(keys::CurrentLevel), "_Completed"));
-  Invoke("ShowNextButton", kNextButtonDelay);
+  Invoke(&LevelCompleteUI::ShowNextButton, kNextButtonDelay);
 }
 
 void LevelCompleteUI::FillHeart() { HeartImageFiller->SetFillAmount(0.0f); }
@@ -58,12 +58,12 @@ void LevelCompleteUI::ShowDoubleRewardButtonAnimation() {
 
 void LevelCompleteUI::ShowNextButton() {
   float heart = PlayerPrefs::Get(keys::ImageFillValue);
-  Debug::Log(fmt::format("Heart Value{}", LogNumber(heart)));
+  Debug::Logf("Heart Value{}", LogNumber(heart));
   // Exactly 1.0: five completions from 0 add up to it in 32-bit floats, and a bonus above it
   // (1.2) does not count.
   if (heart != 1.0f) {
     Next->gameObject().SetActive(true);
-    Debug::Log(fmt::format("--Image Is UnFilled--{}", LogNumber(heart)));
+    Debug::Logf("--Image Is UnFilled--{}", LogNumber(heart));
   } else {
     int status = SaturatingIncrement(PlayerPrefs::Get(keys::FriendStatus));
     PlayerPrefs::Set(keys::FriendStatus, status);
@@ -71,7 +71,7 @@ void LevelCompleteUI::ShowNextButton() {
     if (pick < NameStatus.size()) {
       PlayerPrefs::Set(keys::Friend, NameStatus[pick]);
     } else {
-      Debug::LogError(fmt::format("LevelCompleteUI: no status name {} (the panel has {})", pick, NameStatus.size()));
+      Debug::LogErrorf("LevelCompleteUI: no status name {} (the panel has {})", pick, NameStatus.size());
     }
     statusText->text = PlayerPrefs::Get(keys::Friend);
     Rewards2x->gameObject().SetActive(false);
@@ -104,7 +104,7 @@ void LevelCompleteUI::Money2x() {
   float heart = PlayerPrefs::Get(keys::ImageFillValue) + kHeartStep;
   PlayerPrefs::Set(keys::ImageFillValue, heart);
   Tweens::FillAmount(*HeartImageFiller, heart, kBonusFillTime).SetEase(Ease::Linear).SetDelay(kBonusFillDelay);
-  Debug::Log(fmt::format("---------Hear Fill Amount--------{}", LogNumber(heart)));
+  Debug::Logf("---------Hear Fill Amount--------{}", LogNumber(heart));
   LevelCompleteCash->text = std::to_string(PlayerPrefs::Get(keys::Cash));
   Device::Current().Vibrate();
 }

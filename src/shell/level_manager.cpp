@@ -5,7 +5,7 @@
 #include "plugin/ads/hybrid_ad_manager.h"
 #include "platform/render/render_settings.h"
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 #include "plugin/services/firebase_setup.h"
 #include "shell/game_play_manager.h"
 #include "plugin/ads/in_game_ads.h"
@@ -49,13 +49,13 @@ void LevelManager::ActivateLevel() {
       return;
     }
     levels[static_cast<std::size_t>(level)]->SetActive(true);
-    Debug::Log(fmt::format("--Normal Level Is Playing--{}", level));
+    Debug::Logf("--Normal Level Is Playing--{}", level);
   }
   int current = PlayerPrefs::Get(keys::CurrentLevel);
   // A date level reports the regular level's number as well.
   VelmoraPlugin::FirebaseSetup::Instance().LogEvent(LevelEventName(current, "_Started"));
   RenderSettings::SetSkybox(current == kNightLevel ? NightSkyBox.get() : DefaultSkyBox.get());
-  Debug::Log(fmt::format("Current Level{}", current));
+  Debug::Logf("Current Level{}", current);
 }
 
 void LevelManager::OnNextButtonPressed() { LoadNextLevel(); }
@@ -72,7 +72,7 @@ void LevelManager::LoadNextLevel() {
     Debug::LogWarning("No more levels to load!");
     PlayerPrefs::Set(keys::CurrentLevel, 0);
   }
-  Debug::Log(fmt::format("Heart Image Value----{}", LogNumber(PlayerPrefs::Get(keys::ImageFillValue))));
+  Debug::Logf("Heart Image Value----{}", LogNumber(PlayerPrefs::Get(keys::ImageFillValue)));
   VelmoraPlugin::HybridAdManager::Instance().ShowInterstitial();
 }
 
@@ -84,13 +84,13 @@ void LevelManager::LoadSpecialDateLevel() {
   PlayerPrefs::Set(keys::DateLevel, SaturatingIncrement(PlayerPrefs::Get(keys::DateLevel)));
   GamePlayManager::Instance->LoadingScreen();
   LoadScene();
-  Debug::Log(fmt::format("Heart Image Value----{}", LogNumber(PlayerPrefs::Get(keys::ImageFillValue))));
+  Debug::Logf("Heart Image Value----{}", LogNumber(PlayerPrefs::Get(keys::ImageFillValue)));
   VelmoraPlugin::HybridAdManager::Instance().ShowInterstitial();
 }
 
 void LevelManager::HidePopup(const std::vector<Ref<GameObject>>& popups, std::size_t i) {
   if (i >= popups.size()) {
-    Debug::LogError(fmt::format("LevelManager: no girl-unlocked popup {}", i));
+    Debug::LogErrorf("LevelManager: no girl-unlocked popup {}", i);
     return;
   }
   popups[i]->SetActive(false);

@@ -15,7 +15,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 #include "plugin/services/firebase_setup.h"
 #include "plugin/services/remote_config.h"
 #include "shell/shell_log.h"
@@ -75,7 +75,7 @@ void MainMenuManager::Start() {
 }
 
 void MainMenuManager::Update() {
-  Debug::Log(fmt::format("Sound Value{}", LogNumber(PlayerPrefs::Get(keys::Volume))));
+  Debug::Logf("Sound Value{}", LogNumber(PlayerPrefs::Get(keys::Volume)));
 }
 
 void MainMenuManager::OnApplicationQuit() { PlayerPrefs::Save(); }

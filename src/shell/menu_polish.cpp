@@ -9,7 +9,7 @@
 #include "platform/core/reflection.h"
 #include "platform/device/device.h"
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 
 namespace vh {
 

@@ -2,7 +2,7 @@
 
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 
 namespace vh {
 

@@ -3,14 +3,14 @@
 #include <fmt/format.h>
 
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 
 namespace vh {
 
 void StageTextManager::Start() {
   int level = PlayerPrefs::Get(keys::CurrentLevel);
   ShowObjectiveForLevel(level);
-  Debug::Log(fmt::format("Objective{}", level));
+  Debug::Logf("Objective{}", level);
 }
 
 void StageTextManager::ShowObjectiveForLevel(int level) {
@@ -20,7 +20,7 @@ void StageTextManager::ShowObjectiveForLevel(int level) {
   }
   for (std::size_t i = 0; i < objectives.size(); ++i) {
     objectives[i]->SetActive(true);
-    Debug::Log(fmt::format("Objective Value{}", i));
+    Debug::Logf("Objective Value{}", i);
   }
 }
 

@@ -5,7 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/ui_tweens.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 #include "toolkit/kiss_meter.h"
 #include "toolkit/level_result.h"
 
@@ -61,7 +61,7 @@ void CelebrationSequence::ShowSucceessHeartHideAnimation() {
 }
 
 void CelebrationSequence::LogHeartValue(std::string_view prefix) {
-  Debug::Log(fmt::format("{}{}", prefix, FormatFloat(PlayerPrefs::Get(keys::ImageFillValue))));
+  Debug::Logf("{}{}", prefix, FormatFloat(PlayerPrefs::Get(keys::ImageFillValue)));
 }
 
 void CelebrationSequence::AddHeartProgress() {
@@ -114,7 +114,7 @@ void CelebrationSequence::RewardStep() {
       break;
     case RewardVariant::R3:
       PayCash(CashRule::Add100);
-      Debug::Log(fmt::format("Total Cash Level 04{}", PlayerPrefs::Get(keys::Cash)));
+      Debug::Logf("Total Cash Level 04{}", PlayerPrefs::Get(keys::Cash));
       // The panel opens before the heart is set, so it already shows the new value and the fill
       // tween below has nothing left to animate.
       ShowPanel();

@@ -132,23 +132,25 @@ class CelebrationSequence {
 // whose panel reference is registered by another piece (see SharePanel).
 template <class Host, class Access>
 void AddCelebrationMembers(TypeBuilder<Host>& b, Access part, const char* completeUI = "levelCompleteUI") {
-  b.Field("Successimage", [part](Host& h) -> Ref<Image>& { return part(h).Successimage; })
-      .Field("SuccessSound", [part](Host& h) -> Ref<AudioSource>& { return part(h).SuccessSound; })
-      .Field("SuccessParticles", [part](Host& h) -> Ref<ParticleImage>& { return part(h).SuccessParticles; })
-      .Field("LevelComplete", [part](Host& h) -> Ref<GameObject>& { return part(h).LevelComplete; })
-      .HandlerFn("ShowSuccessHeart", [part](Host& h) { part(h).ShowSuccessHeart(); })
-      .HandlerFn("HideSuccessParticle", [part](Host& h) { part(h).HideSuccessParticle(); })
-      .HandlerFn("ShowSucceessHeartHideAnimation", [part](Host& h) { part(h).ShowSucceessHeartHideAnimation(); })
-      .HandlerFn("ShowLevelCompleteDialog", [part](Host& h) { part(h).ShowLevelCompleteDialog(); });
-  if (completeUI) b.Field(completeUI, [part](Host& h) -> Ref<LevelCompleteUI>& { return part(h).levelCompleteUI; });
+  using Part = std::remove_reference_t<decltype(part(std::declval<Host&>()))>;
+  b.FieldOf("Successimage", part, &Part::Successimage)
+      .FieldOf("SuccessSound", part, &Part::SuccessSound)
+      .FieldOf("SuccessParticles", part, &Part::SuccessParticles)
+      .FieldOf("LevelComplete", part, &Part::LevelComplete)
+      .HandlerOf("ShowSuccessHeart", part, &Part::ShowSuccessHeart)
+      .HandlerOf("HideSuccessParticle", part, &Part::HideSuccessParticle)
+      .HandlerOf("ShowSucceessHeartHideAnimation", part, &Part::ShowSucceessHeartHideAnimation)
+      .HandlerOf("ShowLevelCompleteDialog", part, &Part::ShowLevelCompleteDialog);
+  if (completeUI) b.FieldOf(completeUI, part, &Part::levelCompleteUI);
 }
 
 // The R2 levels' extra references: the meter widget that ShowSuccessHeart switches off
 // ("HeartImageFiller") and the ambience the reward step pauses ("_ambience").
 template <class Host, class Access>
 void AddCelebrationR2Members(TypeBuilder<Host>& b, Access part) {
-  b.Field("HeartImageFiller", [part](Host& h) -> Ref<GameObject>& { return part(h).meterToHide; })
-      .Field("_ambience", [part](Host& h) -> Ref<AudioSource>& { return part(h).ambience; });
+  using Part = std::remove_reference_t<decltype(part(std::declval<Host&>()))>;
+  b.FieldOf("HeartImageFiller", part, &Part::meterToHide)
+      .FieldOf("_ambience", part, &Part::ambience);
 }
 
 }  // namespace vh

@@ -73,13 +73,14 @@ struct ChatChoiceKit {
 // LevelCompleteDialogue on a chat level's type.
 template <class Host, class Kit, class Celebration>
 void AddChatChoiceMembers(TypeBuilder<Host>& b, Kit kit, Celebration celebration) {
-  b.Field("OnButtonHeartParticles", [kit](Host& h) -> Ref<ParticleImage>& { return kit(h).OnButtonHeartParticles; })
-      .Field("ShineSprinklesparticles", [kit](Host& h) -> Ref<ParticleImage>& { return kit(h).ShineSprinklesparticles; })
-      .Field("_uiClick", [kit](Host& h) -> Ref<AudioSource>& { return kit(h)._uiClick; })
-      .Field("CashBar", [kit](Host& h) -> Ref<Image>& { return kit(h).CashBar; })
-      .Field("HomeButton", [kit](Host& h) -> Ref<Image>& { return kit(h).HomeButton; })
-      .HandlerFn("ButtonEffects", [kit](Host& h) { kit(h).ButtonEffects(); })
-      .HandlerFn("ButtonClick", [kit](Host& h) { kit(h).ButtonClick(); })
+  using Part = std::remove_reference_t<decltype(kit(std::declval<Host&>()))>;
+  b.FieldOf("OnButtonHeartParticles", kit, &Part::OnButtonHeartParticles)
+      .FieldOf("ShineSprinklesparticles", kit, &Part::ShineSprinklesparticles)
+      .FieldOf("_uiClick", kit, &Part::_uiClick)
+      .FieldOf("CashBar", kit, &Part::CashBar)
+      .FieldOf("HomeButton", kit, &Part::HomeButton)
+      .HandlerOf("ButtonEffects", kit, &Part::ButtonEffects)
+      .HandlerOf("ButtonClick", kit, &Part::ButtonClick)
       .HandlerFn("CompleteSoundPlay", [celebration](Host& h) { ChatChoiceKit::CompleteSoundPlay(celebration(h)); })
       .HandlerFn("LevelCompleteDialogue",
                  [celebration](Host& h) { ChatChoiceKit::LevelCompleteDialogue(celebration(h)); });

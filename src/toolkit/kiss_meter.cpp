@@ -22,7 +22,7 @@ void LogMissingReferenceOnce(const Component& owner, std::string_view field) {
   static std::set<std::tuple<std::uint32_t, std::uint32_t, std::string>> reported;
   const Handle h = owner.handle();
   if (!reported.emplace(h.index, h.generation, std::string(field)).second) return;
-  Debug::LogError(fmt::format("{}: {}.{} is not set", owner.gameObject().Path(), owner.type().name, field));
+  Debug::LogErrorf("{}: {}.{} is not set", owner.gameObject().Path(), owner.type().name, field);
 }
 
 void KissMeter::Update(float dt) {

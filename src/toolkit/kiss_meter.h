@@ -199,21 +199,22 @@ inline constexpr double kMaxRate = 1e6;
 
 template <class Host, class Access>
 void AddKissMeterMembers(TypeBuilder<Host>& b, Access meter, const KissMeterNames& names = {}) {
-  b.Field("percentage", [meter](Host& h) -> float& { return meter(h).percentage; })
-      .Field("VictoryBool", [meter](Host& h) -> bool& { return meter(h).VictoryBool; });
+  using Part = std::remove_reference_t<decltype(meter(std::declval<Host&>()))>;
+  b.FieldOf("percentage", meter, &Part::percentage)
+      .FieldOf("VictoryBool", meter, &Part::VictoryBool);
   // Percent per second, within a range that keeps the meter's arithmetic finite.
   if (names.rateUp) b.Field(names.rateUp, [meter](Host& h) -> float& { return meter(h).changeRateUp; }, -kMaxRate, kMaxRate);
   if (names.rateDown)
     b.Field(names.rateDown, [meter](Host& h) -> float& { return meter(h).changeRateDown; }, -kMaxRate, kMaxRate);
-  if (names.holdFlag) b.Field(names.holdFlag, [meter](Host& h) -> bool& { return meter(h).held; });
-  if (names.completed) b.Field(names.completed, [meter](Host& h) -> bool& { return meter(h).KissCompleted; });
-  if (names.filler) b.Field(names.filler, [meter](Host& h) -> Ref<Image>& { return meter(h).HeartFilller; });
-  if (names.text) b.Field(names.text, [meter](Host& h) -> Ref<Text>& { return meter(h).percentageText; });
+  if (names.holdFlag) b.FieldOf(names.holdFlag, meter, &Part::held);
+  if (names.completed) b.FieldOf(names.completed, meter, &Part::KissCompleted);
+  if (names.filler) b.FieldOf(names.filler, meter, &Part::HeartFilller);
+  if (names.text) b.FieldOf(names.text, meter, &Part::percentageText);
   if (names.effects) {
-    b.Field(names.effects, [meter](Host& h) -> std::vector<Ref<GameObject>>& { return meter(h).ParticleImg; });
+    b.FieldOf(names.effects, meter, &Part::ParticleImg);
   }
   if (names.heartIcon) {
-    b.Field(names.heartIcon, [meter](Host& h) -> Ref<Image>& { return meter(h).HeartAnimationImage; });
+    b.FieldOf(names.heartIcon, meter, &Part::HeartAnimationImage);
   }
 }
 

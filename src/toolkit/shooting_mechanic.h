@@ -69,7 +69,7 @@ class BulletMechanic : public Component {
   void FixedUpdate() override;
   void OnTriggerEnter2D(Collider2D& other) override;
   // Destroys the bullet `seconds` from now (also while it is switched off).
-  void DestroyAfter(float seconds) { Invoke("DestroyBullet", seconds); }
+  void DestroyAfter(float seconds) { Invoke(&BulletMechanic::DestroyBullet, seconds); }
   void DestroyBullet();
 };
 

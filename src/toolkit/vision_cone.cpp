@@ -119,7 +119,7 @@ void VisionCone::FindVisibleEnemies() {
     if (Physics::Raycast(origin, dir, dist, obstacleMask)) continue;
     visibleEnemies.push_back(&t);
     onEnemyDetected.Invoke();
-    Debug::Log(fmt::format("Enemy detected: {}", t.gameObject().name));
+    Debug::Logf("Enemy detected: {}", t.gameObject().name);
     // A handler may have ended the watcher (a fail start switching objects off); the collected
     // candidates stay valid for this pass because destruction is deferred to the end of the frame.
   }
@@ -158,7 +158,7 @@ void VisionCone::DetectionReaction(Via via) {
   PlayerHealth += 1;
   if (resetRoutine_.IsNull()) resetRoutine_ = owner_->StartCoroutine(HealthReset());
   owner_->Invoke("MakeDetectableAgain", kRearmTime);
-  Debug::Log(fmt::format("Player health: {}", PlayerHealth));
+  Debug::Logf("Player health: {}", PlayerHealth);
   // Equality on purpose: a third hit inside the window starts no second fail.
   if (PlayerHealth == kFailingHits) owner_->Invoke("MomBehaviourOnEnemyDetection", kFailStartDelay);
 }
@@ -197,7 +197,7 @@ void VisionCone::StartHealthResetProcess() { resetRoutine_ = owner_->StartCorout
 Routine VisionCone::HealthReset() {
   co_await Wait(kWindowTime);
   PlayerHealth = 0;
-  Debug::Log(fmt::format("Player health: {}", PlayerHealth));
+  Debug::Logf("Player health: {}", PlayerHealth);
   resetRoutine_ = RoutineHandle{};
 }
 

@@ -31,6 +31,7 @@ class Recorder : public Component {
   void OnDisable() override { g_calls.push_back(tag + ":OnDisable"); }
   void OnDestroy() override { g_calls.push_back(tag + ":OnDestroy"); }
   void Ping() { g_calls.push_back(tag + ":Ping"); }
+  void Pong() { g_calls.push_back(tag + ":Pong"); }  // registered as no handler
   std::function<void()> onUpdate;
 };
 
@@ -251,6 +252,27 @@ TEST_F(SceneFixture, ZeroDelayRunsNextFrameAndSeveralCallsForOneMethodStayPendin
   Frames(6);
   EXPECT_EQ(Count("l:Ping"), 3);
   EXPECT_FALSE(r.IsInvoking("Ping"));
+}
+
+TEST_F(SceneFixture, DelayedCallByMemberPointerIsTheRegisteredHandlersCall) {
+  Recorder& r = Get("Local");
+  r.Invoke(&Recorder::Ping, 0.1f);
+  r.Invoke(&Recorder::Ping, 0.1f);
+  EXPECT_TRUE(r.IsInvoking("Ping")) << "the name form sees a call made by pointer";
+  Frames(7);
+  EXPECT_EQ(Count("l:Ping"), 2);
+  r.Invoke("Ping", 0.1f);
+  EXPECT_TRUE(r.IsInvoking(&Recorder::Ping));
+  r.CancelInvoke(&Recorder::Ping);
+  EXPECT_FALSE(r.IsInvoking("Ping"));
+
+  test::LogCapture log;
+  r.Invoke(&Recorder::Pong, 0.0f);
+  EXPECT_FALSE(r.IsInvoking(&Recorder::Pong));
+  Frames(2);
+  EXPECT_EQ(Count("l:Pong"), 0);
+  EXPECT_EQ(Count("l:Ping"), 2);
+  EXPECT_EQ(log.Count(LogLevel::Error, "Trying to Invoke method: Recorder."), 1u);
 }
 
 Routine Ticker(int* ticks) {

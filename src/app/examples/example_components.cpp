@@ -6,11 +6,11 @@
 
 namespace vh {
 
-void Blinker::Start() { Invoke("Toggle", interval); }
+void Blinker::Start() { Invoke(&Blinker::Toggle, interval); }
 
 void Blinker::Toggle() {
   Flip();
-  Invoke("Toggle", interval);
+  Invoke(&Blinker::Toggle, interval);
 }
 
 void Blinker::Flip() {
@@ -45,7 +45,7 @@ void Greeter::GreetTimes(int n) {
 }
 
 void SceneSwitch::Load() { DoLoad(); }
-void SceneSwitch::LoadLater() { Invoke("DoLoad", delay); }
+void SceneSwitch::LoadLater() { Invoke(&SceneSwitch::DoLoad, delay); }
 
 void RegisterExampleComponents() {
   auto& r = TypeRegistry::Get();

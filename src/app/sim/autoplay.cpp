@@ -9,7 +9,7 @@
 #include "app/sim/state_digest.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/canvas_group.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 
 namespace vh::sim {
 

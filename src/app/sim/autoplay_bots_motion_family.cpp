@@ -5,7 +5,7 @@
 
 #include "app/sim/autoplay_bots.h"
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 
 namespace vh::sim {
 

@@ -18,7 +18,7 @@
 #include "platform/core/runtime.h"
 #include "platform/sim/ad_network_hub.h"
 #include "platform/store/player_prefs.h"
-#include "plugin/base/store_keys.h"
+#include "shell/store_keys.h"
 
 EM_JS(void, vh_page_ended, (int code), { if (Module.vhEnded) Module.vhEnded(code); });
 EM_JS(void, vh_page_mount_saves, (), { Module.vhMountSaves(); });

@@ -27,6 +27,24 @@ void Component::Invoke(std::string_view handler, float delay) {
   runtime().scheduler().Invoke(*this, *h, delay);
 }
 
+void Component::InvokeMethod(const MethodBytes& method, float delay) {
+  const HandlerInfo* h = type_->FindHandler(method);
+  if (!h) {
+    Debug::LogErrorf("Trying to Invoke method: {}.{} couldn't be called.", type_->name, "(a method registered as no handler)");
+    return;
+  }
+  runtime().scheduler().Invoke(*this, *h, delay);
+}
+
+void Component::CancelInvokeMethod(const MethodBytes& method) {
+  if (const HandlerInfo* h = type_->FindHandler(method)) runtime().scheduler().CancelInvoke(*this, h);
+}
+
+bool Component::IsInvokingMethod(const MethodBytes& method) const {
+  const HandlerInfo* h = type_->FindHandler(method);
+  return h && gameObject_->runtime().scheduler().IsInvoking(*this, h);
+}
+
 void Component::CancelInvoke() { runtime().scheduler().CancelInvoke(*this, nullptr); }
 
 void Component::CancelInvoke(std::string_view handler) {

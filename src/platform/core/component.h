@@ -2,8 +2,11 @@
 // Components live on game objects and carry the lifecycle callbacks. Every component has an enabled
 // flag; the runtime calls Awake, OnEnable, Start, the update callbacks, OnDisable and OnDestroy in the
 // engine's order (see runtime.h).
+#include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
@@ -42,6 +45,23 @@ class Component : public Object {
   void CancelInvoke();
   void CancelInvoke(std::string_view handler);
   [[nodiscard]] bool IsInvoking(std::string_view handler) const;
+  // The same for a method named by member pointer (Invoke(&SceneSwitch::DoLoad, delay)): a renamed
+  // method stops compiling instead of logging at run time. The method must be registered as a handler
+  // of this component's type or a base's (`.Handler(name, &T::Method)`); the delayed call is that
+  // handler's, so the name forms see it. A method registered as no handler logs the name form's error.
+  template <class C>
+  void Invoke(void (C::*method)(), float delay) {
+    static_assert(std::is_base_of_v<Component, C>, "a method of a component");
+    InvokeMethod(PackMethod(method), delay);
+  }
+  template <class C>
+  void CancelInvoke(void (C::*method)()) {
+    CancelInvokeMethod(PackMethod(method));
+  }
+  template <class C>
+  [[nodiscard]] bool IsInvoking(void (C::*method)()) const {
+    return IsInvokingMethod(PackMethod(method));
+  }
 
   // Starts a timed routine owned by this component; it runs at once up to its first wait. On an
   // inactive object it does nothing but log a warning. Disabling the component, deactivating its
@@ -74,6 +94,18 @@ class Component : public Object {
   virtual void OnApplicationQuit() {}
 
  private:
+  using MethodBytes = std::array<unsigned char, 16>;  // as the registry keeps a handler's method
+  template <class M>
+  static MethodBytes PackMethod(M m) {
+    static_assert(sizeof(M) <= sizeof(MethodBytes));
+    MethodBytes b{};
+    std::memcpy(b.data(), &m, sizeof m);
+    return b;
+  }
+  void InvokeMethod(const MethodBytes& method, float delay);
+  void CancelInvokeMethod(const MethodBytes& method);
+  [[nodiscard]] bool IsInvokingMethod(const MethodBytes& method) const;
+
   friend class GameObject;
   friend class Runtime;
   friend class ContentBuilder;

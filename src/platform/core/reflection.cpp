@@ -16,6 +16,13 @@ const HandlerInfo* TypeInfo::FindHandler(std::string_view handler) const {
   return nullptr;
 }
 
+const HandlerInfo* TypeInfo::FindHandler(const CallBytes& method) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const auto& h : t->handlers)
+      if (h.ownMethod && h.call.bytes() && *h.call.bytes() == method) return &h;
+  return nullptr;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t; t = t->base)
     if (t == &other) return true;
@@ -58,8 +65,8 @@ void TypeInfo::PutField(std::string_view name, const FieldCalls& calls) {
 }
 
 void TypeInfo::PutHandler(std::string_view name, ArgKind arg, decltype(HandlerInfo::call)::Fn call,
-                          const CallBytes& bytes) {
-  PutHandler(HandlerInfo{std::string(name), arg, {call, bytes}});
+                          const CallBytes& bytes, bool ownMethod) {
+  PutHandler(HandlerInfo{std::string(name), arg, {call, bytes}, ownMethod});
 }
 
 void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& f) const {

@@ -52,6 +52,8 @@ class BoundCall<R(A...)> {
 
   R operator()(A... a) const { return fn_ ? fn_(bytes_, std::forward<A>(a)...) : slow_(std::forward<A>(a)...); }
   explicit operator bool() const { return fn_ != nullptr || static_cast<bool>(slow_); }
+  // The bytes a plain function was bound to; null for a std::function.
+  [[nodiscard]] const Bytes* bytes() const { return fn_ ? &bytes_ : nullptr; }
 
   template <class M>
   static Bytes Pack(M m) {
@@ -77,6 +79,7 @@ struct HandlerInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
   BoundCall<void(Component&, const HandlerArg&)> call;
+  bool ownMethod = false;  // call is the type's own method without argument, its pointer in call's bytes
 };
 
 struct FieldInfo {
@@ -109,6 +112,8 @@ class TypeInfo {
 
   [[nodiscard]] const FieldInfo* FindField(std::string_view field) const;
   [[nodiscard]] const HandlerInfo* FindHandler(std::string_view handler) const;
+  // The handler registered for a method by its pointer's bytes (Component::Invoke(&T::Method, ...)).
+  [[nodiscard]] const HandlerInfo* FindHandler(const CallBytes& method) const;
   [[nodiscard]] bool IsA(const TypeInfo& other) const;
   // Every field, base types first.
   void ForEachField(const std::function<void(const FieldInfo&)>& f) const;
@@ -117,7 +122,8 @@ class TypeInfo {
   void PutHandler(HandlerInfo h);
   // The same from plain functions, out of line: a registration line compiles to a call.
   void PutField(std::string_view name, const FieldCalls& calls);
-  void PutHandler(std::string_view name, ArgKind arg, decltype(HandlerInfo::call)::Fn call, const CallBytes& bytes);
+  void PutHandler(std::string_view name, ArgKind arg, decltype(HandlerInfo::call)::Fn call, const CallBytes& bytes,
+                  bool ownMethod = false);
 
   std::vector<FieldInfo> fields;
   std::vector<HandlerInfo> handlers;
@@ -177,7 +183,7 @@ class TypeBuilder {
   template <class V>
   TypeBuilder& Field(std::string_view name, V T::*member) {
     t_.PutField(name, FieldCalls{&Codec<V>::TypeName, &LoadMember<V>, &TextMember<V>, &ParseMember<V>,
-                                 BoundCall<void()>::Pack(member)});
+                                 Packer::Pack(member)});
     return *this;
   }
   // A field reached through an accessor (for classes composed of shared pieces). An accessor that
@@ -199,6 +205,28 @@ class TypeBuilder {
       t_.PutField(std::move(f));
     }
     return *this;
+  }
+  // A field of a shared piece the class holds, reached through `part` (a function T& -> Part&) and
+  // the piece's member pointer. A part function that captures nothing costs no std::function.
+  template <class P, class S, class V>
+  TypeBuilder& FieldOf(std::string_view name, P part, V S::*member) {
+    if constexpr (std::is_empty_v<P> && std::is_default_constructible_v<P>) {
+      t_.PutField(name, FieldCalls{&Codec<V>::TypeName, &LoadPart<P, S, V>, &TextPart<P, S, V>, &ParsePart<P, S, V>,
+                                   Packer::Pack(member)});
+      return *this;
+    } else {
+      return Field(name, [part, member](T& c) -> V& { return part(c).*member; });
+    }
+  }
+  // A handler of a shared piece the class holds, reached as FieldOf reaches a field.
+  template <class P, class S>
+  TypeBuilder& HandlerOf(std::string_view name, P part, void (S::*method)()) {
+    if constexpr (std::is_empty_v<P> && std::is_default_constructible_v<P>) {
+      t_.PutHandler(name, ArgKind::None, &CallPart<P, S>, Packer::Pack(method));
+      return *this;
+    } else {
+      return HandlerFn(std::string(name), [part, method](T& c) { (part(c).*method)(); });
+    }
   }
   // A field whose value, as loaded or parsed, must pass `check` (which returns the reason it does
   // not, or an empty string); content is refused with the field's place, a script's set-field too.
@@ -276,12 +304,12 @@ class TypeBuilder {
   }
 
   TypeBuilder& Handler(std::string_view name, void (T::*method)()) {
-    t_.PutHandler(name, ArgKind::None, &CallMethod, BoundCall<void()>::Pack(method));
+    t_.PutHandler(name, ArgKind::None, &CallMethod, Packer::Pack(method), true);
     return *this;
   }
   template <class A>
   TypeBuilder& Handler(std::string_view name, void (T::*method)(A)) {
-    t_.PutHandler(name, ArgKindOf<std::decay_t<A>>(), &CallMethodWith<A>, BoundCall<void()>::Pack(method));
+    t_.PutHandler(name, ArgKindOf<std::decay_t<A>>(), &CallMethodWith<A>, Packer::Pack(method));
     return *this;
   }
   // A handler given as a function of the component (for composed classes).
@@ -358,6 +386,26 @@ class TypeBuilder {
   template <class F, class V>
   static void ParseVia(const Bytes&, Component& c, std::string_view s) {
     Codec<V>::Parse(F{}(static_cast<T&>(c)), s);
+  }
+  template <class P, class S, class V>
+  static V& PartMember(const Bytes& b, Component& c) {
+    return P{}(static_cast<T&>(c)).*Packer::Unpack<V S::*>(b);
+  }
+  template <class P, class S, class V>
+  static void LoadPart(const Bytes& b, Component& c, const nlohmann::json& j, LoadContext& ctx) {
+    Codec<V>::Load(PartMember<P, S, V>(b, c), j, ctx);
+  }
+  template <class P, class S, class V>
+  static std::string TextPart(const Bytes& b, Component& c) {
+    return Codec<V>::Text(PartMember<P, S, V>(b, c));
+  }
+  template <class P, class S, class V>
+  static void ParsePart(const Bytes& b, Component& c, std::string_view s) {
+    Codec<V>::Parse(PartMember<P, S, V>(b, c), s);
+  }
+  template <class P, class S>
+  static void CallPart(const Bytes& b, Component& c, const HandlerArg&) {
+    (P{}(static_cast<T&>(c)).*Packer::Unpack<void (S::*)()>(b))();
   }
   static void CallMethod(const Bytes& b, Component& c, const HandlerArg&) {
     (static_cast<T&>(c).*Packer::Unpack<void (T::*)()>(b))();

@@ -1,6 +1,6 @@
 #pragma once
 // Engine-style static access to the player's saved progress, as the game scripts use it:
-//   PlayerPrefs::Set(keys::Cash, cash); PlayerPrefs::Get(keys::Volume, 0.75f);  (keys: plugin/base/store_keys.h)
+//   PlayerPrefs::Set(keys::Cash, cash); PlayerPrefs::Get(keys::Volume, 0.75f);  (keys: shell/store_keys.h, plugin/base/store_keys.h)
 // Calls go to the ProgressStore bound with Bind (the runtime binds the one on the data directory at
 // start-up). With nothing bound, the first call binds a process-wide in-memory store, so game code
 // can be unit-tested without a data directory. Main thread only, like the store itself.

@@ -1,6 +1,6 @@
 #pragma once
 // A named key of the progress store with its value type and the value a read returns when the key is
-// missing. The game's keys are declared once (plugin/base/store_keys.h); PlayerPrefs takes them
+// missing. The game's keys are declared once (shell/store_keys.h; the plugin's own in plugin/base/store_keys.h); PlayerPrefs takes them
 // directly, so a key is spelled in one place and read only under the type it is written with.
 #include <cstdint>
 #include <string_view>
