@@ -35,8 +35,9 @@ class EventList {
   // target is gone is skipped.
   void Invoke();
   void AddBinding(Component& target, const HandlerInfo& handler, HandlerArg arg = {});
-  // Code listeners, removable by the key they were added with.
+  // Code listeners, removable by the key they were added with, or held by the connection returned.
   void AddListener(const void* key, std::function<void()> fn);
+  [[nodiscard]] Connection Connect(std::function<void()> fn) { return listeners_.Connect({nullptr, std::move(fn)}); }
   void RemoveListener(const void* key);
   void RemoveAllListeners() { listeners_.Clear(); }
   [[nodiscard]] const std::vector<EventBinding>& bindings() const { return bindings_; }
