@@ -331,6 +331,20 @@ TEST_F(PoseTest, CrossFadeBlendsFromTheOldPoseToTheNewOverItsDuration) {
   EXPECT_FLOAT_EQ(head->transform().localPosition.y, 1.5f) << "a rotation pose leaves the position alone";
 }
 
+// A still pose is not written again while nothing it is made of changes, but a joint that code
+// turned in between gets it back on the next frame, as when it was written every frame.
+TEST_F(PoseTest, StillPoseComesBackOverAJointMovedByCode) {
+  Animator& a = Rigged(R"({"states": [{"name": "Hold", "duration": 1, "loop": true,
+      "pose": {"Head": {"rotation": [0, 30, 0]}}}]})");
+  a.Advance(0.25f);
+  EXPECT_NEAR(HeadYaw(), 30.0f, 1e-3f);
+  head->transform().localRotation = math::Euler({0, -70, 0});
+  a.Advance(0.25f);
+  EXPECT_NEAR(HeadYaw(), 30.0f, 1e-3f) << "the pose was skipped over a joint code had moved";
+  a.Advance(0.25f);
+  EXPECT_NEAR(HeadYaw(), 30.0f, 1e-3f);
+}
+
 TEST_F(PoseTest, KeyedPoseIsSampledAndUpperLayerBlendsByItsWeight) {
   Animator& a = Rigged(R"({"layers": [
       {"name": "Base", "states": [{"name": "Look", "duration": 2, "loop": true,

@@ -37,7 +37,11 @@ DebugOverlay::DebugOverlay(SDL_Window* window, void* glContext) {
     for (int x = 0; x < r->Width; ++x)
       reinterpret_cast<ImU32*>(pixels)[r->Y * atlasWidth + r->X + x] = IM_COL32(255, 255, 255, 255);
   ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+#ifdef __EMSCRIPTEN__
+  ImGui_ImplOpenGL3_Init(nullptr);  // the back end's own choice for WebGL
+#else
   ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
 }
 
 DebugOverlay::~DebugOverlay() {

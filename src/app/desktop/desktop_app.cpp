@@ -60,6 +60,26 @@ DesktopApp::~DesktopApp() {
 }
 
 int DesktopApp::Run() {
+  if (int code = Open(); code >= 0) return code;
+  if (!o_.scripts.empty()) {
+    int code = RunScripts();
+    return code == 0 && recordingLost_ ? 2 : code;  // a recording asked for and not made whole
+  }
+
+  recordNext_ = o_.record;
+  for (;;) {
+    std::unique_ptr<Runtime> rt = StartGame();
+    int code = RunLoop(*rt);
+    StopRecording(*rt);
+    if (code == 0 && recordingLost_) code = 2;
+    Detach();
+    if (!restart_) return code;
+    restart_ = false;
+    quit_ = false;
+  }
+}
+
+int DesktopApp::Open() {
   std::filesystem::path contentDir = o_.contentDir.empty() ? DefaultContentDir() : o_.contentDir;
   try {
     content_ = LoadGameContent(contentDir);
@@ -99,36 +119,26 @@ int DesktopApp::Run() {
     std::fprintf(stderr, "hearts: %s video, %s%s\n", window_->videoDriver().c_str(), window_->glDescription().c_str(),
                  o_.offscreen() ? ", off-screen" : "");
 
-  if (!o_.scripts.empty()) {
-    int code = RunScripts();
-    return code == 0 && recordingLost_ ? 2 : code;  // a recording asked for and not made whole
-  }
+  return -1;
+}
 
+std::unique_ptr<Runtime> DesktopApp::StartGame() {
   GameOptions g;
-  g.contentDir = contentDir;
+  g.contentDir = o_.contentDir.empty() ? DefaultContentDir() : o_.contentDir;
   g.dataDir = o_.dataDir;
   g.seed = o_.seed;
   g.echoLog = !o_.quiet;
-  recordNext_ = o_.record;
-  for (;;) {
-    std::unique_ptr<Runtime> rt = CreateGameRuntime(g, content_);
-    rt->LoadSceneNow(o_.startScene.empty() ? content_->bootScene() : o_.startScene);
-    if (!recordNext_.empty()) {
-      const bool started = recordNumbered_ ? recorder_.StartNumbered(recordNext_, *rt, o_.seed, o_.startScene)
-                                     : recorder_.Start(recordNext_, *rt, o_.seed, o_.startScene);
-      if (!started) recordingLost_ = true;
-      if (started && !o_.quiet) std::fprintf(stderr, "hearts: recording into %s\n", recorder_.file().string().c_str());
-      recordNext_.clear();
-      recordNumbered_ = false;
-    }
-    int code = RunLoop(*rt);
-    StopRecording(*rt);
-    if (code == 0 && recordingLost_) code = 2;
-    Detach();
-    if (!restart_) return code;
-    restart_ = false;
-    quit_ = false;
+  std::unique_ptr<Runtime> rt = CreateGameRuntime(g, content_);
+  rt->LoadSceneNow(o_.startScene.empty() ? content_->bootScene() : o_.startScene);
+  if (!recordNext_.empty()) {
+    const bool started = recordNumbered_ ? recorder_.StartNumbered(recordNext_, *rt, o_.seed, o_.startScene)
+                                         : recorder_.Start(recordNext_, *rt, o_.seed, o_.startScene);
+    if (!started) recordingLost_ = true;
+    if (started && !o_.quiet) std::fprintf(stderr, "hearts: recording into %s\n", recorder_.file().string().c_str());
+    recordNext_.clear();
+    recordNumbered_ = false;
   }
+  return rt;
 }
 
 int DesktopApp::RunScripts() {
@@ -195,24 +205,38 @@ int DesktopApp::RunLoop(Runtime& rt) {
     WallClock::time_point now = WallClock::now();
     double elapsed = std::chrono::duration<double>(now - last).count();
     last = now;
-    if (!o_.offscreen() && (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_MINIMIZED)) {
-      // Minimised is the app in the background: no frame runs and game time stands still, while
-      // wall-clock time (the SDKs' timers, ad expiry) goes on. Restoring brings the frames back.
-      rt.PassRealTime(elapsed);
-      recorder_.PassRealTime(elapsed);
-      PumpEvents(rt);
-      SDL_WaitEventTimeout(nullptr, 100);
-      continue;
-    }
-    double dt = o_.offscreen() ? kFixedFrame : std::min(kMaxFrame, elapsed);
-    WallClock::time_point t0 = WallClock::now();
-    recorder_.BeforeFrame(rt, dt);
-    rt.Step(dt);
-    stepMs_ = MsBetween(t0, WallClock::now());
-    if (!AfterFrame(rt)) break;
+    if (!Frame(rt, elapsed)) break;
   }
   rt.SendApplicationQuit();  // the game saves what it saves on quit (the main menu's store save)
   return exitCode_;
+}
+
+bool DesktopApp::Frame(Runtime& rt, double elapsed) {
+  if (quit_) return false;
+  if (background_ || (!o_.offscreen() && (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_MINIMIZED))) {
+    // Minimised is the app in the background: no frame runs and game time stands still, while
+    // wall-clock time (the SDKs' timers, ad expiry) goes on. Restoring brings the frames back.
+    rt.PassRealTime(elapsed);
+    recorder_.PassRealTime(elapsed);
+    PumpEvents(rt);
+    if (!background_) SDL_WaitEventTimeout(nullptr, 100);
+    return !quit_;
+  }
+  double dt = o_.offscreen() ? kFixedFrame : std::min(kMaxFrame, elapsed);
+  WallClock::time_point t0 = WallClock::now();
+  recorder_.BeforeFrame(rt, dt);
+  rt.Step(dt);
+  stepMs_ = MsBetween(t0, WallClock::now());
+  return AfterFrame(rt);
+}
+
+void DesktopApp::SetBackground(Runtime& rt, bool background) {
+  auto* device = rt.GetSubsystem<Device>();
+  if (!device || background == background_) return;
+  background_ = background;
+  if (Input* input = rt.GetSubsystem<Input>()) input_.ReleaseAll(*input);
+  device->SetAppPaused(background);
+  recorder_.Line(background ? "app background" : "app foreground");
 }
 
 void DesktopApp::Attach(Runtime& rt) {
@@ -276,6 +300,10 @@ void DesktopApp::Pace() {
   WallClock::time_point now = WallClock::now();
   if (nextFrame_ < now - period) nextFrame_ = now;  // fell behind: do not try to catch up
   if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
+}
+
+nlohmann::json DesktopApp::Probe(Runtime& rt, const std::vector<std::string>& paths) const {
+  return ProbePicture(rt, paths, Mapping(rt).box, PictureTarget());
 }
 
 PictureMapping DesktopApp::Mapping(Runtime& rt) const {

@@ -5,6 +5,10 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/common/haptic_cues.h"
 #include "app/desktop/desktop_options.h"
@@ -43,6 +47,19 @@ class DesktopApp {
   // 3: no window could be opened.
   int Run();
 
+  // For a host that drives the frames itself (the browser page calls one frame per animation frame):
+  // Open loads the content and opens the window and renderers (-1 when it did, else Run's exit
+  // code); StartGame creates the game at its first scene; Frame runs one pass of the loop after
+  // `elapsed` s of wall time (false when the run ends); SetBackground sends the app to the
+  // background (no frames, game time stands still) or brings it back.
+  int Open();
+  std::unique_ptr<Runtime> StartGame();
+  bool Frame(Runtime& rt, double elapsed);
+  void SetBackground(Runtime& rt, bool background);
+  [[nodiscard]] int exitCode() const { return exitCode_; }
+  // Where objects are on the drawn picture now (picture_probe.h), in drawable pixels.
+  [[nodiscard]] nlohmann::json Probe(Runtime& rt, const std::vector<std::string>& paths) const;
+
  private:
   struct Quit {};  // thrown out of the runner's frames when the window closes or the run is done
 
@@ -79,7 +96,7 @@ class DesktopApp {
   InputMapper input_;
   ScreenShake shake_;
   HapticCues haptics_;  // the front end's own pulses: held buttons, result panels
-  XdgUrlOpener urls_;
+  HostUrlOpener urls_;
   Runtime* attached_ = nullptr;
   SessionRecorder recorder_;
   std::filesystem::path recordNext_;  // record into this file (or folder, numbered) from the next (re)start
@@ -94,6 +111,7 @@ class DesktopApp {
   double stepMs_ = 0.0;
   std::optional<double> coldStartMs_;
   bool quit_ = false;
+  bool background_ = false;  // sent to the background by the host (a hidden browser tab)
   bool done_ = false;  // the screenshot or the measurement is taken
   int exitCode_ = 0;
 };

@@ -40,16 +40,15 @@ std::vector<std::uint8_t> RenderTarget::ReadPixels() const {
 
 std::vector<std::uint8_t> ReadFramebuffer(glm::ivec2 origin, glm::ivec2 size) {
   auto w = static_cast<std::size_t>(size.x), h = static_cast<std::size_t>(size.y);
-  std::vector<std::uint8_t> rgb(w * h * 3), row(w * 3);
+  // RGBA is the one read-back format every context takes (OpenGL ES and WebGL have no RGB read).
+  std::vector<std::uint8_t> rgba(w * h * 4), rgb(w * h * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(origin.x, origin.y, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  glReadPixels(origin.x, origin.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   // GL rows run bottom to top; images top to bottom.
-  for (std::size_t y = 0; y < h / 2; ++y) {
-    std::uint8_t* a = rgb.data() + y * w * 3;
-    std::uint8_t* b = rgb.data() + (h - 1 - y) * w * 3;
-    std::copy(a, a + w * 3, row.data());
-    std::copy(b, b + w * 3, a);
-    std::copy(row.data(), row.data() + w * 3, b);
+  for (std::size_t y = 0; y < h; ++y) {
+    const std::uint8_t* from = rgba.data() + (h - 1 - y) * w * 4;
+    std::uint8_t* to = rgb.data() + y * w * 3;
+    for (std::size_t x = 0; x < w; ++x, from += 4, to += 3) std::copy(from, from + 3, to);
   }
   return rgb;
 }

@@ -7,8 +7,20 @@
 namespace vh::desktop {
 namespace {
 
-GLuint Compile(GLenum kind, std::string_view source, std::string_view name) {
+// The shaders are written as GLSL 3.30 core; OpenGL ES 3.0 (the browser's WebGL 2) reads the same
+// bodies as GLSL ES 3.00 with default precisions.
+std::string ForThisContext(std::string_view source) {
+#ifdef __EMSCRIPTEN__
+  constexpr std::string_view kDesktop = "#version 330 core";
+  if (source.substr(0, kDesktop.size()) == kDesktop)
+    return "#version 300 es\nprecision highp float;\nprecision highp int;" + std::string(source.substr(kDesktop.size()));
+#endif
+  return std::string(source);
+}
+
+GLuint Compile(GLenum kind, std::string_view body, std::string_view name) {
   GLuint s = glCreateShader(kind);
+  std::string source = ForThisContext(body);
   const char* text = source.data();
   auto len = static_cast<GLint>(source.size());
   glShaderSource(s, 1, &text, &len);

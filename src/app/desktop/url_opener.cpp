@@ -1,5 +1,21 @@
 #include "app/desktop/url_opener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The URL goes to the page as a string argument, never as script text.
+EM_JS(void, vh_open_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+
+namespace vh::desktop {
+
+bool PageUrlOpener::Open(const std::string& url) {
+  // With noopener the call returns no handle even when the tab opens: there is no failure to report.
+  vh_open_tab(url.c_str());
+  return true;
+}
+
+}  // namespace vh::desktop
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -34,3 +50,4 @@ void XdgUrlOpener::Reap() {
 }
 
 }  // namespace vh::desktop
+#endif

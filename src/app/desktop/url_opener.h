@@ -9,6 +9,15 @@
 
 namespace vh::desktop {
 
+#ifdef __EMSCRIPTEN__
+// In the browser: the URL opens in a new tab (window.open, without a handle back to this page).
+class PageUrlOpener final : public UrlOpener {
+ public:
+  bool Open(const std::string& url) override;
+  void Reap() {}
+};
+using HostUrlOpener = PageUrlOpener;
+#else
 class XdgUrlOpener final : public UrlOpener {
  public:
   ~XdgUrlOpener() override { Reap(); }
@@ -19,5 +28,7 @@ class XdgUrlOpener final : public UrlOpener {
  private:
   std::vector<pid_t> children_;
 };
+using HostUrlOpener = XdgUrlOpener;
+#endif
 
 }  // namespace vh::desktop

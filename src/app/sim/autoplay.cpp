@@ -6,6 +6,7 @@
 
 #include "app/common/text_layout_check.h"
 #include "app/sim/autoplay_bots.h"
+#include "app/sim/state_digest.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/canvas_group.h"
 #include "shell/store_keys.h"
@@ -275,6 +276,8 @@ class Autoplay {
                 results_.size(), PlayerPrefs::Get(keys::Cash), static_cast<double>(PlayerPrefs::Get(keys::ImageFillValue)),
                 PlayerPrefs::Get(keys::CurrentLevel), PlayerPrefs::Get(keys::GirlUnlocked), runner_.runtime().clock().time,
                 code == 0 ? "ok" : "FAILED");
+    // The end state's digest: two builds (native, WebAssembly) that played alike print the same one.
+    std::printf("  digest %s\n", StateDigestHex(runner_.runtime()).c_str());
     std::fflush(stdout);
   }
 

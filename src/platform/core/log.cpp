@@ -21,7 +21,9 @@ LogSink& LogSink::Get() {
   return sink;
 }
 
-LogSink::LogSink() : buffer_(std::make_unique_for_overwrite<char[]>(kFileBufferBytes)) { SetCapacity(kDefaultCapacity); }
+// Buffers are left uninitialised, as make_unique_for_overwrite would (which the browser build's
+// libc++ 13 lacks).
+LogSink::LogSink() : buffer_(std::unique_ptr<char[]>(new char[kFileBufferBytes])) { SetCapacity(kDefaultCapacity); }
 
 LogSink::~LogSink() { SetFile({}); }
 
@@ -77,8 +79,8 @@ void LogSink::SetCapacity(std::size_t lines) {
   const std::uint64_t end = next_;
   capacity_ = lines;
   textBytes_ = TextBytesFor(lines);
-  slots_ = std::make_unique_for_overwrite<Slot[]>(capacity_);
-  text_ = std::make_unique_for_overwrite<char[]>(textBytes_);
+  slots_ = std::unique_ptr<Slot[]>(new Slot[capacity_]);
+  text_ = std::unique_ptr<char[]>(new char[textBytes_]);
   textHead_ = 0;
   held_ = 0;
   for (next_ = end - keep; next_ < end;) {
@@ -91,7 +93,7 @@ void LogSink::GrowText(std::size_t atLeast) {
   auto oldText = std::move(text_);
   const std::size_t oldBytes = textBytes_;
   textBytes_ = std::max(atLeast, oldBytes * 2);
-  text_ = std::make_unique_for_overwrite<char[]>(textBytes_);
+  text_ = std::unique_ptr<char[]>(new char[textBytes_]);
   // Every held line fits in an area at least twice the old one: copy them over in order.
   std::uint64_t at = 0;
   for (std::uint64_t i = next_ - held_; i < next_; ++i) {

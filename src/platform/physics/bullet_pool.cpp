@@ -92,6 +92,11 @@ void UseBulletPool() {
   // Under AddressSanitizer Bullet keeps the C heap, where every block has its guards.
   return;
 #endif
+#ifdef __EMSCRIPTEN__
+  // WebAssembly has no lazily committed pages: the reserved range would be a gigabyte of the page's
+  // memory at once. Bullet keeps the C heap there.
+  return;
+#endif
   static const bool installed = [] {
     Pool& pool = ThePool();
     void* region = ::mmap(nullptr, kRegionBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
