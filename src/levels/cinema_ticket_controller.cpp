@@ -4,17 +4,11 @@
 
 #include "platform/store/player_prefs.h"
 #include "shell/store_keys.h"
+#include "platform/core/missing_reference.h"
 
 namespace vh {
 
 namespace {
-
-template <class T>
-T& At(std::vector<Ref<T>>& list, std::size_t i, const char* field) {
-  if (i >= list.size())
-    throw MissingReference(fmt::format("CinemaTicketController.{} has no element {} (it has {})", field, i, list.size()));
-  return *list[i];
-}
 
 }  // namespace
 
@@ -59,8 +53,8 @@ Routine CinemaTicketController::switchcameraonmovieselection() {
   Girlthinkingboxtext->SetActive(false);
   taptoanswer->SetActive(false);
   co_await Wait(kPostersDelay);
-  At(MovieButtons, 0, "MovieButtons").gameObject().SetActive(true);
-  At(MovieButtons, 1, "MovieButtons").gameObject().SetActive(true);
+  RefAt(MovieButtons, 0, "CinemaTicketController", "MovieButtons").gameObject().SetActive(true);
+  RefAt(MovieButtons, 1, "CinemaTicketController", "MovieButtons").gameObject().SetActive(true);
   co_await Wait(kCaptionDelay);
   RomanticMovieText->SetActive(true);
   taptoanswer->SetActive(true);
@@ -84,8 +78,8 @@ void CinemaTicketController::SelectMovie() {
   confirmed_ = true;
   GirlCamera->SetActive(true);
   RomanticMovieText->SetActive(false);
-  At(MovieButtons, 0, "MovieButtons").gameObject().SetActive(false);
-  At(MovieButtons, 1, "MovieButtons").gameObject().SetActive(false);
+  RefAt(MovieButtons, 0, "CinemaTicketController", "MovieButtons").gameObject().SetActive(false);
+  RefAt(MovieButtons, 1, "CinemaTicketController", "MovieButtons").gameObject().SetActive(false);
   taptoanswer->SetActive(false);
   StartCoroutine(GirlText());
 }
@@ -93,11 +87,11 @@ void CinemaTicketController::SelectMovie() {
 Routine CinemaTicketController::GirlText() {
   co_await Wait(kReactionDelay);
   const int movie = PlayerPrefs::Get(keys::Movie);
-  if (movie == 1) At(ReactionText, 1, "ReactionText").SetActive(true);
-  else if (movie == 2) At(ReactionText, 0, "ReactionText").SetActive(true);
+  if (movie == 1) RefAt(ReactionText, 1, "CinemaTicketController", "ReactionText").SetActive(true);
+  else if (movie == 2) RefAt(ReactionText, 0, "CinemaTicketController", "ReactionText").SetActive(true);
   co_await Wait(kReactionTime);
-  At(ReactionText, 1, "ReactionText").SetActive(false);
-  At(ReactionText, 0, "ReactionText").SetActive(false);
+  RefAt(ReactionText, 1, "CinemaTicketController", "ReactionText").SetActive(false);
+  RefAt(ReactionText, 0, "CinemaTicketController", "ReactionText").SetActive(false);
   celebration.ShowSuccessHeart();
 }
 

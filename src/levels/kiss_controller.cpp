@@ -11,17 +11,13 @@ KissController::KissController() {
   celebration.style = CelebrationStyle{RewardVariant::R1, CashRule::Set100};
 }
 
-KissController::~KissController() {
-  GirlAnimationEventReciever::OnHeartAlert.Remove(this, &KissController::HeartAlert);
-}
-
 void KissController::Awake() { instance = this; }
 
-void KissController::OnEnable() { GirlAnimationEventReciever::OnHeartAlert.Add(this, &KissController::HeartAlert); }
-
-void KissController::OnDisable() {
-  GirlAnimationEventReciever::OnHeartAlert.Remove(this, &KissController::HeartAlert);
+void KissController::OnEnable() {
+  heartAlert_ = GirlAnimationEventReciever::OnHeartAlert.Connect(this, &KissController::HeartAlert);
 }
+
+void KissController::OnDisable() { heartAlert_.Disconnect(); }
 
 void KissController::Start() { meter.StartHeartBeat(HeartSpeed, HeartBeatTime); }
 

@@ -8,6 +8,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/connection.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/button.h"
 #include "toolkit/celebration_sequence.h"
@@ -48,9 +49,6 @@ class KissController : public Component, public KissMeterHost, public Celebratio
   Ref<RectTransform> _fillerImageTransform;         // the meter frame; pops in on the start tap
 
   KissController();
-  // Also leaves the class-wide heart alert when the controller goes without OnDisable (a runtime torn
-  // down at exit or between tests), so the event never calls a destroyed controller.
-  ~KissController() override;
 
   void Awake() override;
   void OnEnable() override;
@@ -77,6 +75,9 @@ class KissController : public Component, public KissMeterHost, public Celebratio
 
  private:
   Routine ShowFeeling();
+  // The girl's class-wide heart alert while enabled; held, so a controller that goes without
+  // OnDisable (a runtime torn down at exit or between tests) is off the event too.
+  Connection heartAlert_;
 };
 
 }  // namespace vh

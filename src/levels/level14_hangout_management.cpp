@@ -6,17 +6,11 @@
 
 #include "platform/animation/animator.h"
 #include "toolkit/rewarded_gate.h"
+#include "platform/core/missing_reference.h"
 
 namespace vh {
 
 namespace {
-
-Image& At(std::vector<Ref<Image>>& list, std::size_t i, const char* field) {
-  if (i >= list.size())
-    throw MissingReference(
-        fmt::format("Level14HangoutManagement.{} has no element {} (it has {})", field, i, list.size()));
-  return *list[i];
-}
 
 }  // namespace
 
@@ -35,8 +29,8 @@ void Level14HangoutManagement::Start() {
   StartCoroutine(MobileCameraSwitching());
   kit.HideHud();
   _ambience->Play();
-  Zero(At(_girlIcon, 0, "_girlIcon"));
-  Zero(At(_girlDialgueBar, 0, "_girlDialgueBar"));
+  Zero(RefAt(_girlIcon, 0, "Level14HangoutManagement", "_girlIcon"));
+  Zero(RefAt(_girlDialgueBar, 0, "Level14HangoutManagement", "_girlDialgueBar"));
 }
 
 Routine Level14HangoutManagement::MobileCameraSwitching() {
@@ -45,17 +39,17 @@ Routine Level14HangoutManagement::MobileCameraSwitching() {
   co_await Wait(kChatPanelDelay);
   _chatUI->SetActive(true);
   co_await Wait(kOpeningDelay);
-  PopInAvatar(At(_girlIcon, 0, "_girlIcon"));
+  PopInAvatar(RefAt(_girlIcon, 0, "Level14HangoutManagement", "_girlIcon"));
   Zero(*beach);
   Zero(*mountains);
   co_await Wait(kStep);
-  PopInBubble(At(_girlDialgueBar, 0, "_girlDialgueBar"));
+  PopInBubble(RefAt(_girlDialgueBar, 0, "Level14HangoutManagement", "_girlDialgueBar"));
   co_await Wait(kStep);
   PopInBubble(*beach);
   PopInBubble(*mountains);
-  Zero(At(_boyIcon, 0, "_boyIcon"));
-  Zero(At(_boyDialgueBar, 0, "_boyDialgueBar"));
-  Zero(At(_boyDialgueBar, 1, "_boyDialgueBar"));
+  Zero(RefAt(_boyIcon, 0, "Level14HangoutManagement", "_boyIcon"));
+  Zero(RefAt(_boyDialgueBar, 0, "Level14HangoutManagement", "_boyDialgueBar"));
+  Zero(RefAt(_boyDialgueBar, 1, "Level14HangoutManagement", "_boyDialgueBar"));
 }
 
 void Level14HangoutManagement::TotheBeach() { Destination(true); }
@@ -68,10 +62,10 @@ void Level14HangoutManagement::Destination(bool toBeach) {
     return;
   }
   destinationChosen_ = true;
-  PopInAvatar(At(_boyIcon, 0, "_boyIcon"));
-  PopInBubble(At(_boyDialgueBar, toBeach ? 0 : 1, "_boyDialgueBar"));
-  Zero(At(_girlIcon, 1, "_girlIcon"));
-  Zero(At(_girlDialgueBar, toBeach ? 1 : 2, "_girlDialgueBar"));
+  PopInAvatar(RefAt(_boyIcon, 0, "Level14HangoutManagement", "_boyIcon"));
+  PopInBubble(RefAt(_boyDialgueBar, toBeach ? 0 : 1, "Level14HangoutManagement", "_boyDialgueBar"));
+  Zero(RefAt(_girlIcon, 1, "Level14HangoutManagement", "_girlIcon"));
+  Zero(RefAt(_girlDialgueBar, toBeach ? 1 : 2, "Level14HangoutManagement", "_girlDialgueBar"));
   beach->gameObject().SetActive(false);
   mountains->gameObject().SetActive(false);
   kit.ButtonEffects();
@@ -80,10 +74,10 @@ void Level14HangoutManagement::Destination(bool toBeach) {
 
 Routine Level14HangoutManagement::Beach() {
   co_await Wait(kBranchStep);
-  PopInAvatar(At(_girlIcon, 1, "_girlIcon"));
-  PopInBubble(At(_girlDialgueBar, 1, "_girlDialgueBar"));
-  Zero(At(_boyIcon, 1, "_boyIcon"));
-  for (std::size_t i : {2, 3, 4}) Zero(At(_boyDialgueBar, i, "_boyDialgueBar"));
+  PopInAvatar(RefAt(_girlIcon, 1, "Level14HangoutManagement", "_girlIcon"));
+  PopInBubble(RefAt(_girlDialgueBar, 1, "Level14HangoutManagement", "_girlDialgueBar"));
+  Zero(RefAt(_boyIcon, 1, "Level14HangoutManagement", "_boyIcon"));
+  for (std::size_t i : {2, 3, 4}) Zero(RefAt(_boyDialgueBar, i, "Level14HangoutManagement", "_boyDialgueBar"));
   Zero(*Bikini1);
   Zero(*Shorts1);
   Invoke(&Level14HangoutManagement::GirlSecondDialgueBeach, kBranchStep);
@@ -96,20 +90,20 @@ void Level14HangoutManagement::GirlSecondDialgueBeach() {
 
 Routine Level14HangoutManagement::Mountains() {
   co_await Wait(kBranchStep);
-  PopInAvatar(At(_girlIcon, 1, "_girlIcon"));
-  PopInBubble(At(_girlDialgueBar, 2, "_girlDialgueBar"));
-  Zero(At(_boyIcon, 1, "_boyIcon"));
-  for (std::size_t i : {2, 3, 4}) Zero(At(_boyDialgueBar, i, "_boyDialgueBar"));
+  PopInAvatar(RefAt(_girlIcon, 1, "Level14HangoutManagement", "_girlIcon"));
+  PopInBubble(RefAt(_girlDialgueBar, 2, "Level14HangoutManagement", "_girlDialgueBar"));
+  Zero(RefAt(_boyIcon, 1, "Level14HangoutManagement", "_boyIcon"));
+  for (std::size_t i : {2, 3, 4}) Zero(RefAt(_boyDialgueBar, i, "Level14HangoutManagement", "_boyDialgueBar"));
   co_await Wait(kBranchStep);
-  PopInAvatar(At(_boyIcon, 1, "_boyIcon"));
-  PopInBubble(At(_boyDialgueBar, 4, "_boyDialgueBar"));
-  Zero(At(_girlIcon, 2, "_girlIcon"));
-  Zero(At(_girlDialgueBar, 4, "_girlDialgueBar"));
+  PopInAvatar(RefAt(_boyIcon, 1, "Level14HangoutManagement", "_boyIcon"));
+  PopInBubble(RefAt(_boyDialgueBar, 4, "Level14HangoutManagement", "_boyDialgueBar"));
+  Zero(RefAt(_girlIcon, 2, "Level14HangoutManagement", "_girlIcon"));
+  Zero(RefAt(_girlDialgueBar, 4, "Level14HangoutManagement", "_girlDialgueBar"));
   Zero(*bikini2);
   Zero(*shorts2);
   co_await Wait(kBranchStep);
-  PopInAvatar(At(_girlIcon, 2, "_girlIcon"));
-  PopInBubble(At(_girlDialgueBar, 4, "_girlDialgueBar"));
+  PopInAvatar(RefAt(_girlIcon, 2, "Level14HangoutManagement", "_girlIcon"));
+  PopInBubble(RefAt(_girlDialgueBar, 4, "Level14HangoutManagement", "_girlDialgueBar"));
   PopInBubble(*bikini2);
   PopInBubble(*shorts2);
 }
@@ -141,10 +135,10 @@ void Level14HangoutManagement::Answer(Outfit o) {
     case Outfit::MountainsBikini: boyBubble = 6; break;
     case Outfit::MountainsShorts: boyBubble = 5; break;
   }
-  PopInAvatar(At(_boyIcon, onBeach ? 1 : 2, "_boyIcon"));
-  PopInBubble(At(_boyDialgueBar, boyBubble, "_boyDialgueBar"));
-  Zero(At(_girlIcon, onBeach ? 2 : 3, "_girlIcon"));
-  Zero(At(_girlDialgueBar, onBeach ? 3 : 5, "_girlDialgueBar"));
+  PopInAvatar(RefAt(_boyIcon, onBeach ? 1 : 2, "Level14HangoutManagement", "_boyIcon"));
+  PopInBubble(RefAt(_boyDialgueBar, boyBubble, "Level14HangoutManagement", "_boyDialgueBar"));
+  Zero(RefAt(_girlIcon, onBeach ? 2 : 3, "Level14HangoutManagement", "_girlIcon"));
+  Zero(RefAt(_girlDialgueBar, onBeach ? 3 : 5, "Level14HangoutManagement", "_girlDialgueBar"));
   (onBeach ? Bikini1 : bikini2)->gameObject().SetActive(false);
   (onBeach ? Shorts1 : shorts2)->gameObject().SetActive(false);
   kit.ButtonEffects();
@@ -153,15 +147,15 @@ void Level14HangoutManagement::Answer(Outfit o) {
 
 Routine Level14HangoutManagement::DialogueTwoLevelComplete() {
   co_await Wait(kClosingDelay);
-  PopInAvatar(At(_girlIcon, 2, "_girlIcon"));
-  PopInBubble(At(_girlDialgueBar, 3, "_girlDialgueBar"));
+  PopInAvatar(RefAt(_girlIcon, 2, "Level14HangoutManagement", "_girlIcon"));
+  PopInBubble(RefAt(_girlDialgueBar, 3, "Level14HangoutManagement", "_girlDialgueBar"));
   ChatChoiceKit::LevelCompleteDialogue(celebration);
 }
 
 Routine Level14HangoutManagement::DialogueThreeLevelComplete() {
   co_await Wait(kClosingDelay);
-  PopInAvatar(At(_girlIcon, 3, "_girlIcon"));
-  PopInBubble(At(_girlDialgueBar, 5, "_girlDialgueBar"));
+  PopInAvatar(RefAt(_girlIcon, 3, "Level14HangoutManagement", "_girlIcon"));
+  PopInBubble(RefAt(_girlDialgueBar, 5, "Level14HangoutManagement", "_girlDialgueBar"));
   ChatChoiceKit::LevelCompleteDialogue(celebration);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/store/player_prefs.h"
 #include "shell/store_keys.h"
 #include "toolkit/rewarded_gate.h"
+#include "platform/core/missing_reference.h"
 
 namespace vh {
 
@@ -31,13 +32,6 @@ const ExchangeRow& RowOf(Level3Manager::Exchange e) { return kExchanges[static_c
 
 bool IsQuestion(Level3Manager::Exchange e) {
   return e == Level3Manager::Exchange::DriveQuestion || e == Level3Manager::Exchange::CarQuestion;
-}
-
-template <class T>
-T& At(std::vector<Ref<T>>& list, std::size_t i, const char* field) {
-  if (i >= list.size())
-    throw MissingReference(fmt::format("Level3Manager.{} has no element {} (it has {})", field, i, list.size()));
-  return *list[i];
 }
 
 void EnableAnimator(GameObject& boy) {
@@ -124,11 +118,11 @@ void Level3Manager::StartExchange(Exchange e) {
     return;
   }
   chosen = true;
-  At(_boyDialogueParentObjectGoDrive, row.p, "_boyDialogueParentObjectGoDrive").SetActive(true);
-  Zero(At(_boyIcon, row.p, "_boyIcon"));
-  Zero(At(_boyDialgueBar, row.k, "_boyDialgueBar"));
-  Zero(At(_girlIcon, row.p, "_girlIcon"));
-  Zero(At(_girlDialgueBar, row.k, "_girlDialgueBar"));
+  RefAt(_boyDialogueParentObjectGoDrive, row.p, "Level3Manager", "_boyDialogueParentObjectGoDrive").SetActive(true);
+  Zero(RefAt(_boyIcon, row.p, "Level3Manager", "_boyIcon"));
+  Zero(RefAt(_boyDialgueBar, row.k, "Level3Manager", "_boyDialgueBar"));
+  Zero(RefAt(_girlIcon, row.p, "Level3Manager", "_girlIcon"));
+  Zero(RefAt(_girlDialgueBar, row.k, "Level3Manager", "_girlDialgueBar"));
   switch (e) {
     case Exchange::DriveQuestion:
     case Exchange::CarQuestion:
@@ -153,8 +147,8 @@ void Level3Manager::StartExchange(Exchange e) {
 void Level3Manager::RunExchange(Exchange e) {
   const ExchangeRow& row = RowOf(e);
   Debug::Logf("Level3Manager: {}", row.routine);
-  ChatExchange lines{&At(_boyIcon, row.p, "_boyIcon"), &At(_boyDialgueBar, row.k, "_boyDialgueBar"),
-                     &At(_girlIcon, row.p, "_girlIcon"), &At(_girlDialgueBar, row.k, "_girlDialgueBar")};
+  ChatExchange lines{&RefAt(_boyIcon, row.p, "Level3Manager", "_boyIcon"), &RefAt(_boyDialgueBar, row.k, "Level3Manager", "_boyDialgueBar"),
+                     &RefAt(_girlIcon, row.p, "Level3Manager", "_girlIcon"), &RefAt(_girlDialgueBar, row.k, "Level3Manager", "_girlDialgueBar")};
   StartCoroutine(PlayChatExchange(lines, _messagesound, [this, e] { EndExchange(e); }));
 }
 

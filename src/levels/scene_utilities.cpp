@@ -47,16 +47,12 @@ void CharacterActive::OnDisable() {
 
 void CharacterAnimator::OnEnable() {
   listening_ = animator ? animator : Ref<Animator>(GetComponent<Animator>());
-  if (Animator* a = listening_.get()) a->onAnimatorMove.Add(this, &CharacterAnimator::OnAnimatorMove);
+  if (Animator* a = listening_.get()) moved_ = a->onAnimatorMove.Connect(this, &CharacterAnimator::OnAnimatorMove);
 }
 
 void CharacterAnimator::OnDisable() {
-  if (Animator* a = listening_.get()) a->onAnimatorMove.Remove(this, &CharacterAnimator::OnAnimatorMove);
+  moved_.Disconnect();
   listening_ = Ref<Animator>();
-}
-
-CharacterAnimator::~CharacterAnimator() {
-  if (Animator* a = listening_.get()) a->onAnimatorMove.Remove(this, &CharacterAnimator::OnAnimatorMove);
 }
 
 void CharacterAnimator::OnAnimatorMove() {

@@ -68,11 +68,11 @@ class CharacterAnimator : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  ~CharacterAnimator() override;
 
  private:
   void OnAnimatorMove();
   Ref<Animator> listening_;
+  Connection moved_;  // the animator's root motion, while enabled
 };
 
 // The kiss sound, from an animation event: played while the first kiss level has not won yet,

@@ -20,6 +20,7 @@
 #include "plugin/services/remote_config.h"
 #include "shell/shell_log.h"
 #include "shell/store_links.h"
+#include "platform/core/missing_reference.h"
 
 namespace vh {
 namespace {
@@ -33,12 +34,6 @@ void OpenLink(const Runtime& rt, MenuLink link) {
   const nlohmann::json& settings = rt.content() ? rt.content()->settings() : kNoSettings;
   std::string url = MenuLinkUrl(settings, link);
   if (!url.empty()) Device::Current().OpenURL(url);
-}
-
-template <class T>
-T* At(const std::vector<Ref<T>>& list, std::size_t i, const char* field) {
-  if (i >= list.size()) throw MissingReference(fmt::format("MainMenuManager.{} has no entry {}", field, i));
-  return &*list[i];
 }
 
 }  // namespace
@@ -58,7 +53,7 @@ void MainMenuManager::Start() {
     PlayerPrefs::Set(keys::FirstTime, 1);
   }
   for (int n = 1; n <= kGirls; ++n)
-    if (PlayerPrefs::Get(keys::Girl) >= n) At(GirlsBuyButton, static_cast<std::size_t>(n - 1), "GirlsBuyButton")->interactable = true;
+    if (PlayerPrefs::Get(keys::Girl) >= n) RefAt(GirlsBuyButton, static_cast<std::size_t>(n - 1), "MainMenuManager", "GirlsBuyButton").interactable = true;
   // One value only: the most recently bought girl shows unlocked, earlier ones show locked again.
   for (int n = 1; n <= kGirls; ++n)
     if (PlayerPrefs::Get(keys::GirlUnlocked) == n) UnlockCard(static_cast<std::size_t>(n - 1));
@@ -126,10 +121,10 @@ void MainMenuManager::SoundValueChanged(float /*value*/) {
 }
 
 void MainMenuManager::UnlockCard(std::size_t i) {
-  At(GirlLock, i, "GirlLock")->SetActive(false);
-  At(GirlHeartNumber, i, "GirlHeartNumber")->SetActive(true);
-  At(BuyButtons, i, "BuyButtons")->gameObject().SetActive(false);
-  At(GirlfriendButtons, i, "GirlfriendButtons")->gameObject().SetActive(true);
+  RefAt(GirlLock, i, "MainMenuManager", "GirlLock").SetActive(false);
+  RefAt(GirlHeartNumber, i, "MainMenuManager", "GirlHeartNumber").SetActive(true);
+  RefAt(BuyButtons, i, "MainMenuManager", "BuyButtons").gameObject().SetActive(false);
+  RefAt(GirlfriendButtons, i, "MainMenuManager", "GirlfriendButtons").gameObject().SetActive(true);
 }
 
 void MainMenuManager::BuyGirl(int n, int price) {
@@ -137,11 +132,11 @@ void MainMenuManager::BuyGirl(int n, int price) {
   int cash = PlayerPrefs::Get(keys::Cash);
   if (cash >= price) {
     PlayerPrefs::Set(keys::Cash, cash - price);
-    At(GirlLock, i, "GirlLock")->SetActive(false);
-    At(GirlHeartNumber, i, "GirlHeartNumber")->SetActive(true);
+    RefAt(GirlLock, i, "MainMenuManager", "GirlLock").SetActive(false);
+    RefAt(GirlHeartNumber, i, "MainMenuManager", "GirlHeartNumber").SetActive(true);
     PlayerPrefs::Set(keys::GirlUnlocked, n);
-    At(BuyButtons, i, "BuyButtons")->gameObject().SetActive(false);
-    At(GirlfriendButtons, i, "GirlfriendButtons")->gameObject().SetActive(true);
+    RefAt(BuyButtons, i, "MainMenuManager", "BuyButtons").gameObject().SetActive(false);
+    RefAt(GirlfriendButtons, i, "MainMenuManager", "GirlfriendButtons").gameObject().SetActive(true);
     CashTest->text = std::to_string(PlayerPrefs::Get(keys::Cash));
   } else {
     NotEnoughCoinPanel->SetActive(true);

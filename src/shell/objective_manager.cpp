@@ -9,14 +9,12 @@ namespace vh {
 void ObjectiveManager::Start() {
   currentLevel = PlayerPrefs::Get(keys::CurrentLevel);
   Ref<ObjectiveManager> self(this);
-  playButton->onClick.AddListener(this, [self] {
+  play_ = playButton->onClick.Connect([self] {
     if (ObjectiveManager* m = self.get()) m->OnPlayButtonTapped();
   });
 }
 
-void ObjectiveManager::OnDestroy() {
-  if (Button* b = playButton.get()) b->onClick.RemoveListener(this);
-}
+void ObjectiveManager::OnDestroy() { play_.Disconnect(); }
 
 void ObjectiveManager::OnPlayButtonTapped() { ShowObjectiveForLevel(currentLevel); }
 

@@ -2,6 +2,7 @@
 // Shows the current level's objective when the play button is tapped: one entry per level index.
 #include <vector>
 
+#include "platform/core/connection.h"
 #include "platform/core/runtime.h"
 
 namespace vh {
@@ -21,6 +22,9 @@ class ObjectiveManager : public Component {
   // Switches objectives[level] on and every other entry off; a level outside the list changes
   // nothing but a warning.
   void ShowObjectiveForLevel(int level);
+
+ private:
+  Connection play_;  // the play button's click, until the manager goes
 };
 
 }  // namespace vh

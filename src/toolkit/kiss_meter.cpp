@@ -17,14 +17,6 @@
 
 namespace vh {
 
-void LogMissingReferenceOnce(const Component& owner, std::string_view field) {
-  // Keyed by the component's generation-checked handle, so a new level's component reports afresh.
-  static std::set<std::tuple<std::uint32_t, std::uint32_t, std::string>> reported;
-  const Handle h = owner.handle();
-  if (!reported.emplace(h.index, h.generation, std::string(field)).second) return;
-  Debug::LogErrorf("{}: {}.{} is not set", owner.gameObject().Path(), owner.type().name, field);
-}
-
 void KissMeter::Update(float dt) {
   switch (style.display) {
     case KissMeterStyle::Display::AfterChange:

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/missing_reference.h"
 #include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
 #include "platform/core/tween.h"
@@ -25,24 +26,6 @@
 #include "platform/ui/text.h"
 
 namespace vh {
-
-// A scene reference a step needs. Set: the object. Empty or destroyed: nullptr, and the line
-// "<object path>: <Class>.<field> is not set" is logged once per component and field, so a content
-// error costs one line, not one a frame, and the rest of the step goes on.
-void LogMissingReferenceOnce(const Component& owner, std::string_view field);
-template <class T>
-T* Need(const Ref<T>& ref, const Component& owner, std::string_view field) {
-  T* p = ref.get();
-  if (!p) LogMissingReferenceOnce(owner, field);
-  return p;
-}
-// The same for entry i of a list of references ("HeartParticles[0]").
-template <class T>
-T* NeedAt(const std::vector<Ref<T>>& refs, std::size_t i, const Component& owner, std::string_view field) {
-  T* p = i < refs.size() ? refs[i].get() : nullptr;
-  if (!p) LogMissingReferenceOnce(owner, std::string(field) + "[" + std::to_string(i) + "]");
-  return p;
-}
 
 // What the meter calls back on its controller.
 class KissMeterHost {

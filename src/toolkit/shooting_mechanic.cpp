@@ -35,17 +35,16 @@ void ShootingMechanic::Awake() {
     Debug::LogErrorf("{}: no \"{}\" template; the shooter cannot fire", name(), bullet);
   fov = GetComponent<FOVMechanic>();
   if (FOVMechanic* f = fov.get()) {
-    f->OnSpottedPlayer.Add(this, &ShootingMechanic::UpdatePlayer);
-    listening_ = f;
+    spotted_ = f->OnSpottedPlayer.Connect(this, &ShootingMechanic::UpdatePlayer);
   } else {
     Debug::LogErrorf("{}: no FOVMechanic on the shooter's object; it never sees a player", name());
   }
 }
 
 void ShootingMechanic::OnDestroy() {
-  // The sensor's callback list holds this shooter; leave it when the shooter goes first.
-  if (listening_ && fov.get() == listening_) listening_->OnSpottedPlayer.Remove(this, &ShootingMechanic::UpdatePlayer);
-  listening_ = nullptr;
+  // The sensor's callback list holds this shooter; leave it when the shooter goes first (a sensor
+  // that went first took its list, and the connection, with it).
+  spotted_.Disconnect();
 }
 
 void ShootingMechanic::UpdatePlayer() {

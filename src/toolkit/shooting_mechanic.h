@@ -55,7 +55,7 @@ class ShootingMechanic : public Component {
   [[nodiscard]] float GetAngle() const;
 
  private:
-  FOVMechanic* listening_ = nullptr;
+  Connection spotted_;  // the sensor's spot change, until the shooter goes
 };
 
 class BulletMechanic : public Component {

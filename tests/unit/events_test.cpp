@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,110 @@ TEST(ReceiverLifetimeTest, ADestroyedComponentIsNeverCalledAndLeavesBothMechanis
   EventManager::RemoveListener<RewardedVideoCompletedEvent>(d, &CareLessListener::OnCompleted);
 }
 
+TEST(ConnectionTest, AHeldConnectionDisconnectsWhenItGoesAndAMoveKeepsOneSubscription) {
+  std::vector<std::string> log;
+  Listener a{&log, "a"};
+  Event<int> e;
+  {
+    Connection c = e.Connect(&a, &Listener::OnValue);
+    e.Invoke(1);
+    Connection moved = std::move(c);
+    EXPECT_FALSE(c.connected());
+    EXPECT_TRUE(moved.connected());
+    e.Invoke(2);
+    c = Connection();  // the moved-from one holds nothing: letting it go disconnects nothing
+    e.Invoke(3);
+  }
+  e.Invoke(4);
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "a3"}));
+  EXPECT_EQ(e.size(), 0u);
+
+  log.clear();
+  Connection c = e.Connect(&a, &Listener::OnValue);
+  c = e.Connect(&a, &Listener::OnOther);  // reassigning lets the first subscription go
+  e.Invoke(5);
+  EXPECT_EQ(log, (std::vector<std::string>{"aother5"}));
+  e.Remove(&a, &Listener::OnOther);  // a list that drops the listener itself: the connection says so
+  EXPECT_FALSE(c.connected());
+}
+
+TEST(ConnectionTest, AConnectionThatOutlivesItsListReadsDisconnected) {
+  std::vector<std::string> log;
+  Listener a{&log, "a"};
+  Connections group;
+  Connection single;
+  {
+    Event<int> e;
+    single = e.Connect(&a, &Listener::OnValue);
+    group.Hold(e.Connect(&a, &Listener::OnOther));
+    EXPECT_TRUE(single.connected());
+    EXPECT_TRUE(group.connected());
+  }
+  EXPECT_FALSE(single.connected());
+  EXPECT_FALSE(group.connected()) << "a group whose list went is connected anew by its owner";
+  single.Disconnect();  // touches nothing freed
+  group.Clear();
+}
+
+TEST(ConnectionTest, TheBusHoldsAHandlerOnceAndDropsItWithItsConnection) {
+  std::vector<std::string> log;
+  Listener a{&log, "a"};
+  {
+    Connection first = EventManager::Connect<RewardedVideoCompletedEvent>(&a, &Listener::OnCompleted);
+    Connection second = EventManager::Connect<RewardedVideoCompletedEvent>(&a, &Listener::OnCompleted);
+    EXPECT_TRUE(first.connected());
+    EXPECT_FALSE(second.connected()) << "a handler already on the bus is left as it is";
+    EventManager::RaiseEvent(AdEvents::RewardedVideoCompleted());
+  }
+  EventManager::RaiseEvent(AdEvents::RewardedVideoCompleted());
+  EXPECT_EQ(log, (std::vector<std::string>{"a:completed"}));
+  EXPECT_FALSE(EventManager::HasEntry(typeid(RewardedVideoCompletedEvent)));
+}
+
+// A component that holds its subscriptions and never lets go of them by hand.
+class HoldingListener : public Component {
+ public:
+  static inline int calls = 0;
+  void Join(Event<int>& e) {
+    value_ = e.Connect(this, &HoldingListener::OnValue);
+    completed_ = EventManager::Connect<RewardedVideoCompletedEvent>(this, &HoldingListener::OnCompleted);
+  }
+  void OnValue(int) { ++calls; }
+  void OnCompleted(const RewardedVideoCompletedEvent&) { ++calls; }
+
+ private:
+  Connection value_;
+  Connection completed_;
+};
+
+TEST(ConnectionTest, ADestroyedComponentIsNoLongerCalledAndItsSubscriptionsAreGone) {
+  LogSink::Get().SetEchoToStderr(false);
+  std::optional<Runtime> rt{RuntimeConfig{}};
+  Event<int> e;
+  GameObject& go = rt->CreateObject("Holder");
+  go.AddComponent<HoldingListener>()->Join(e);
+  HoldingListener::calls = 0;
+  e.Invoke(1);
+  EventManager::RaiseEvent(AdEvents::RewardedVideoCompleted());
+  EXPECT_EQ(HoldingListener::calls, 2);
+  rt->Destroy(go);
+  rt->Step(1.0 / 60.0);
+  e.Invoke(2);
+  EventManager::RaiseEvent(AdEvents::RewardedVideoCompleted());
+  EXPECT_EQ(HoldingListener::calls, 2);
+  EXPECT_EQ(e.size(), 0u);
+  EXPECT_EQ(EventManager::ListenerCount(typeid(RewardedVideoCompletedEvent)), 0u);
+
+  // A runtime torn down with the component still in it: the component's connections go with it.
+  GameObject& left = rt->CreateObject("Left");
+  left.AddComponent<HoldingListener>()->Join(e);
+  rt.reset();
+  e.Invoke(3);
+  EXPECT_EQ(HoldingListener::calls, 2);
+  EXPECT_EQ(e.size(), 0u);
+  EXPECT_FALSE(EventManager::HasEntry(typeid(RewardedVideoCompletedEvent)));
+}
+
 // Every multicast list keeps one rule: a raise calls the listeners as they were when it began, and
 // one removed during the raise is not called after. The same cases run on each of them.
 struct Probe {
@@ -188,9 +294,25 @@ struct EventManagerBus {
   }
 };
 
+// Subscriptions held as connections: removing a listener is letting its connection go.
+struct HeldEventBus {
+  Event<int> e;
+  std::map<Probe*, Connection> held;
+  void Add(Probe& p) { held[&p] = e.Connect(&p, &Probe::OnInt); }
+  void Remove(Probe& p) { held.erase(&p); }
+  void Raise() { e.Invoke(1); }
+};
+struct HeldEventManagerBus {
+  std::map<Probe*, Connection> held;
+  void Add(Probe& p) { held[&p] = EventManager::Connect<RewardedVideoShowing>(&p, &Probe::OnShowing); }
+  void Remove(Probe& p) { held.erase(&p); }
+  void Raise() { EventManager::RaiseEvent(AdEvents::RewardedShowing()); }
+};
+
 template <class Bus>
 class ListenerRuleTest : public ::testing::Test {};
-using Buses = ::testing::Types<EventListBus, FloatEventListBus, MulticastEventBus, EventManagerBus>;
+using Buses = ::testing::Types<EventListBus, FloatEventListBus, MulticastEventBus, EventManagerBus, HeldEventBus,
+                               HeldEventManagerBus>;
 TYPED_TEST_SUITE(ListenerRuleTest, Buses);
 
 TYPED_TEST(ListenerRuleTest, ARaiseCallsTheListenersOfItsStartLessThoseRemovedDuringIt) {

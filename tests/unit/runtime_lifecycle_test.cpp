@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/common/game_setup.h"
+#include "platform/core/missing_reference.h"
 #include "platform/core/runtime.h"
 #include "../support/test_content.h"
 
@@ -145,6 +146,34 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
   EXPECT_EQ(Calls(), (std::vector<std::string>{"c:Update", "a:Update", "c:LateUpdate", "a:LateUpdate", "a:OnDisable",
                                                "c:OnDisable", "a:OnDestroy", "c:OnDestroy"}));
   EXPECT_EQ(rt.FindByPath("A"), nullptr);
+}
+
+TEST_F(LifecycleTest, MissingReferencesNameTheirFieldAndANeededOneIsLoggedOnce) {
+  GameObject& go = rt.CreateObject("A");
+  Recorder* r = Add(go, "a");
+  GameObject& other = rt.CreateObject("B");
+  const std::vector<Ref<GameObject>> list{Ref<GameObject>(&other), Ref<GameObject>()};
+  struct Case {
+    std::size_t i;
+    const char* message;  // empty: the entry is there
+  };
+  const Case cases[] = {{0, ""}, {1, "Owner.list[1] is not set"}, {2, "Owner.list has no element 2 (it has 2)"}};
+  for (const Case& c : cases) {
+    std::string thrown;
+    try {
+      EXPECT_EQ(&RefAt(list, c.i, "Owner", "list"), &other);
+    } catch (const MissingReference& e) {
+      thrown = e.what();
+    }
+    EXPECT_EQ(thrown, c.message) << c.i;
+  }
+
+  test::LogCapture log;
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(NeedAt(list, 1, *r, "list"), nullptr);
+    EXPECT_EQ(NeedAt(list, 0, *r, "list"), &other);
+  }
+  EXPECT_EQ(log.Count("A: " + std::string(r->type().name) + ".list[1] is not set"), 1u);
 }
 
 TEST_F(LifecycleTest, MissingReferenceIsLoggedAndTheFrameGoesOn) {

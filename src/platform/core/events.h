@@ -6,7 +6,10 @@
 //
 // Event<Args...>: a code-level multicast event. A handler is identified by its receiver and method
 // (MemberHandler), so removing a handler built anew from the same receiver and method removes it.
-// A handler whose receiver (a scene object) was destroyed disconnects itself.
+// A handler whose receiver (a scene object) was destroyed disconnects itself. `Connect` returns the
+// subscription as a Connection the receiver holds, which removes the handler when it goes:
+//
+//   loaded_ = max->Interstitial().OnAdLoadedEvent.Connect(this, &MyUnit::OnLoaded);
 //
 // Both, like every multicast list here, follow ListenerList's rule: a raise calls the listeners as
 // they were when it began; one removed during the raise is not called after its removal.
@@ -32,8 +35,9 @@ class EventList {
   // target is gone is skipped.
   void Invoke();
   void AddBinding(Component& target, const HandlerInfo& handler, HandlerArg arg = {});
-  // Code listeners, removable by the key they were added with.
+  // Code listeners, removable by the key they were added with, or held by the connection returned.
   void AddListener(const void* key, std::function<void()> fn);
+  [[nodiscard]] Connection Connect(std::function<void()> fn) { return listeners_.Connect({nullptr, std::move(fn)}); }
   void RemoveListener(const void* key);
   void RemoveAllListeners() { listeners_.Clear(); }
   [[nodiscard]] const std::vector<EventBinding>& bindings() const { return bindings_; }
@@ -72,6 +76,11 @@ class Event {
   template <class R>
   void Add(R* receiver, void (R::*method)(Args...)) {
     slots_.Add(Handler::Make(receiver, method));
+  }
+  // The handler, held by the returned connection (off the list when the connection goes).
+  template <class R>
+  [[nodiscard]] Connection Connect(R* receiver, void (R::*method)(Args...)) {
+    return slots_.Connect(Handler::Make(receiver, method));
   }
   // Adds the handler unless it is already there (a subscription that must never be made twice).
   template <class R>

@@ -11,17 +11,10 @@ namespace vh::VelmoraPlugin {
 
 void AdButton::Start() {
   _button = GetComponent<Button>();
-  if (Button* b = _button.get()) b->onClick.AddListener(this, [this] { OnButtonPress(); });
+  if (Button* b = _button.get()) click_ = b->onClick.Connect([this] { OnButtonPress(); });
 }
 
-void AdButton::StopListening() {
-  if (Button* b = _button.get()) b->onClick.RemoveListener(this);
-}
-
-void AdButton::OnDestroy() { StopListening(); }
-
-// A button on the same object may outlive this component; its list must not keep a call into it.
-AdButton::~AdButton() { StopListening(); }
+void AdButton::OnDestroy() { click_.Disconnect(); }
 
 void BannerButton::OnButtonPress() {
   if (adManagerType == AdManagerType::Hybrid) HybridAdManager::Instance().HandleBanner(bannerFunctionToExecute);

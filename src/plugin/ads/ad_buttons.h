@@ -4,6 +4,7 @@
 // never fires); adManagerType picks the manager: Hybrid, AdMob, or AppLovin (no request at all).
 #include "plugin/base/ad_enums.h"
 #include "platform/core/component.h"
+#include "platform/core/connection.h"
 #include "platform/core/object.h"
 
 namespace vh {
@@ -19,11 +20,12 @@ class AdButton : public Component {
 
   void Start() override;
   void OnDestroy() override;
-  ~AdButton() override;
   virtual void OnButtonPress() = 0;
 
  private:
-  void StopListening();
+  // The button's click. A button on the same object may outlive this component: the connection
+  // takes the call into it off the button's list when the component goes.
+  Connection click_;
 };
 
 class BannerButton final : public AdButton {

@@ -53,19 +53,15 @@ void AdMobAdView::CreateBannerView() {
 }
 
 void AdMobAdView::Subscribe() {
-  if (!_bannerView) return;
   // Once per view: a second subscription would handle every event twice.
-  _bannerView->OnBannerAdLoaded.AddOnce(this, &AdMobAdView::OnBannerLoaded);
-  _bannerView->OnBannerAdLoadFailed.AddOnce(this, &AdMobAdView::OnBannerFailed);
-  _bannerView->OnAdPaid.AddOnce(this, &AdMobAdView::OnBannerPaid);
+  if (!_bannerView || viewEvents_.connected()) return;
+  viewEvents_.Clear();
+  viewEvents_.Hold(_bannerView->OnBannerAdLoaded.Connect(this, &AdMobAdView::OnBannerLoaded),
+                   _bannerView->OnBannerAdLoadFailed.Connect(this, &AdMobAdView::OnBannerFailed),
+                   _bannerView->OnAdPaid.Connect(this, &AdMobAdView::OnBannerPaid));
 }
 
-void AdMobAdView::Unsubscribe() {
-  if (!_bannerView) return;
-  _bannerView->OnBannerAdLoaded.Remove(this, &AdMobAdView::OnBannerLoaded);
-  _bannerView->OnBannerAdLoadFailed.Remove(this, &AdMobAdView::OnBannerFailed);
-  _bannerView->OnAdPaid.Remove(this, &AdMobAdView::OnBannerPaid);
-}
+void AdMobAdView::Unsubscribe() { viewEvents_.Clear(); }
 
 void AdMobAdView::LoadAd() {
   if (!CanStartLoad()) {

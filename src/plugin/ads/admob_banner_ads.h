@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "plugin/ads/abstract_ad.h"
+#include "platform/core/connection.h"
 #include "plugin/ads/view_overlap.h"
 
 namespace vh::sdk::admob {
@@ -67,6 +68,7 @@ class AdMobAdView : public AbstractAd, public OverlappingView {
 
   Traits traits_;
   std::shared_ptr<sdk::admob::BannerView> _bannerView;
+  Connections viewEvents_;  // the view's events, held until the view is dropped
 };
 
 class AdmobBanner final : public AdMobAdView {

@@ -13,20 +13,17 @@
 
 namespace vh::VelmoraPlugin {
 
-AdMobManager::~AdMobManager() {
-  // Off the process-wide bus and the SDK's notifier even when the run ends without OnDestroy.
-  EventManager::RemoveListener<RewardedVideoCompletedEvent>(this, &AdMobManager::RewardedVideoCompleted);
-  EventManager::RemoveListener<RewardedVideoNotCompletedEvent>(this, &AdMobManager::RewardedVideoNotCompleted);
-  if (auto* admob = sdk::admob::Current()) admob->AppStateChanged().Remove(this, &AdMobManager::OnAppStateChanged);
-}
+// Off the process-wide bus and the SDK's notifier with its connections, even when the run ends
+// without OnDestroy.
+AdMobManager::~AdMobManager() = default;
 
 void AdMobManager::Log(std::string_view message) const {
   if (debug) Debug::Log(message);
 }
 
 void AdMobManager::Start() {
-  if (auto* admob = sdk::admob::Current(); admob && !admob->AppStateChanged().Contains(this, &AdMobManager::OnAppStateChanged))
-    admob->AppStateChanged().Add(this, &AdMobManager::OnAppStateChanged);
+  if (auto* admob = sdk::admob::Current(); admob && !appState_)
+    appState_ = admob->AppStateChanged().Connect(this, &AdMobManager::OnAppStateChanged);
   InitializeAllAds();
   AssignReferences();
   Invoke("StartLoadingWithDelay", 0.5f);
@@ -86,8 +83,11 @@ void AdMobManager::OnAdMobInitialized(const sdk::admob::InitializationStatus* st
 Routine AdMobManager::LoadAdsAdMobAds() {
   for (const Ref<AbstractAd>& ref : std::vector<Ref<AbstractAd>>(allAds))
     if (AbstractAd* ad = ref.get()) ad->LoadAd();
-  EventManager::AddListener<RewardedVideoCompletedEvent>(this, &AdMobManager::RewardedVideoCompleted);
-  EventManager::AddListener<RewardedVideoNotCompletedEvent>(this, &AdMobManager::RewardedVideoNotCompleted);
+  if (!rewardedCompleted_)
+    rewardedCompleted_ = EventManager::Connect<RewardedVideoCompletedEvent>(this, &AdMobManager::RewardedVideoCompleted);
+  if (!rewardedNotCompleted_)
+    rewardedNotCompleted_ =
+        EventManager::Connect<RewardedVideoNotCompletedEvent>(this, &AdMobManager::RewardedVideoNotCompleted);
   co_await NextFrame();
 }
 

@@ -13,6 +13,7 @@
 #include "plugin/base/game_events.h"
 #include "plugin/base/singelton.h"
 #include "plugin/ads/tier_choice.h"
+#include "platform/core/connection.h"
 #include "platform/core/events.h"
 
 namespace vh::sdk::admob {
@@ -82,6 +83,10 @@ class AdMobManager final : public Singelton<AdMobManager> {
 
  private:
   void Apply(const Ref<AbstractAd>& unit, BannerFunctionToExecute fn);
+  // Held, so the manager is off the process-wide bus and the SDK's notifier when it goes.
+  Connection rewardedCompleted_;
+  Connection rewardedNotCompleted_;
+  Connection appState_;
 };
 
 }  // namespace vh::VelmoraPlugin

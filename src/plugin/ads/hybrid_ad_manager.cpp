@@ -41,13 +41,9 @@ std::string TableText(const auto& table) {
 
 }  // namespace
 
-HybridAdManager::~HybridAdManager() {
-  // The bus is process-wide: a manager that goes without OnDestroy (the end of a run) must not stay
-  // on it. The SDKs, when they are still there, must not keep calling it either.
-  EventManager::RemoveListener<RewardedVideoCompletedEvent>(this, &HybridAdManager::RewardedVideoCompleted);
-  EventManager::RemoveListener<RewardedVideoNotCompletedEvent>(this, &HybridAdManager::RewardedVideoNotCompleted);
-  LeaveSdkEvents();
-}
+// A manager that goes without OnDestroy (the end of a run) lets go of its subscriptions with its
+// members.
+HybridAdManager::~HybridAdManager() = default;
 
 void HybridAdManager::Log(std::string_view message) const {
   if (debug) Debug::Log(message);
@@ -58,24 +54,23 @@ void HybridAdManager::Start() {
     FirebaseSetup::Instance().LogEvent("First_Time_Open");
     PlayerPrefs::Set(keys::FirstTime, 1);
   }
-  if (auto* admob = sdk::admob::Current(); admob && !admob->AppStateChanged().Contains(this, &HybridAdManager::OnAppStateChanged))
-    admob->AppStateChanged().Add(this, &HybridAdManager::OnAppStateChanged);
-  EventManager::AddListener<RewardedVideoCompletedEvent>(this, &HybridAdManager::RewardedVideoCompleted);
-  EventManager::AddListener<RewardedVideoNotCompletedEvent>(this, &HybridAdManager::RewardedVideoNotCompleted);
+  if (auto* admob = sdk::admob::Current(); admob && !subscriptions_.appState)
+    subscriptions_.appState = admob->AppStateChanged().Connect(this, &HybridAdManager::OnAppStateChanged);
+  JoinBus();
   AssignReferences();
   Invoke("StartLoadingWithDelay", 1.0f);
 }
 
-void HybridAdManager::LeaveSdkEvents() {
-  if (auto* admob = sdk::admob::Current()) admob->AppStateChanged().Remove(this, &HybridAdManager::OnAppStateChanged);
-  if (auto* max = sdk::max::Current()) max->OnSdkInitializedEvent().Remove(this, &HybridAdManager::OnMaxSdkInitialized);
+void HybridAdManager::JoinBus() {
+  if (!subscriptions_.rewardedCompleted)
+    subscriptions_.rewardedCompleted =
+        EventManager::Connect<RewardedVideoCompletedEvent>(this, &HybridAdManager::RewardedVideoCompleted);
+  if (!subscriptions_.rewardedNotCompleted)
+    subscriptions_.rewardedNotCompleted =
+        EventManager::Connect<RewardedVideoNotCompletedEvent>(this, &HybridAdManager::RewardedVideoNotCompleted);
 }
 
-void HybridAdManager::OnDestroy() {
-  LeaveSdkEvents();
-  EventManager::RemoveListener<RewardedVideoCompletedEvent>(this, &HybridAdManager::RewardedVideoCompleted);
-  EventManager::RemoveListener<RewardedVideoNotCompletedEvent>(this, &HybridAdManager::RewardedVideoNotCompleted);
-}
+void HybridAdManager::OnDestroy() { subscriptions_ = {}; }
 
 void HybridAdManager::AssignReferences() {
   for (auto it = allAds.rbegin(); it != allAds.rend(); ++it) {
@@ -134,7 +129,8 @@ void HybridAdManager::InitAppLovinMax() {
   if (isInitAppLovinMax) return;
   auto* max = sdk::max::Current();
   if (!max) return;
-  max->OnSdkInitializedEvent().AddOnce(this, &HybridAdManager::OnMaxSdkInitialized);
+  if (!subscriptions_.maxInitialized)
+    subscriptions_.maxInitialized = max->OnSdkInitializedEvent().Connect(this, &HybridAdManager::OnMaxSdkInitialized);
   max->SetTestDeviceAdvertisingIdentifiers(testDeviceAdvertisingIds);
   max->InitializeSdk();
 }
@@ -160,8 +156,7 @@ Routine HybridAdManager::LoadAppLovinMaxAds() {
   co_await Wait(0.1);
   LoadIfPresent(RewardedDictionary, AdPriority::Hi);
   LoadIfPresent(RewardedDictionary, AdPriority::Lo);
-  EventManager::AddListener<RewardedVideoCompletedEvent>(this, &HybridAdManager::RewardedVideoCompleted);
-  EventManager::AddListener<RewardedVideoNotCompletedEvent>(this, &HybridAdManager::RewardedVideoNotCompleted);
+  JoinBus();
   co_await NextFrame();
 }
 

@@ -23,6 +23,7 @@
 #include "plugin/base/game_events.h"
 #include "plugin/base/singelton.h"
 #include "plugin/ads/tier_choice.h"
+#include "platform/core/connection.h"
 #include "platform/core/events.h"
 
 namespace vh::sdk::admob {
@@ -113,7 +114,16 @@ class HybridAdManager final : public Singelton<HybridAdManager> {
 
  private:
   bool CallShow(const TierTable& table, AdPriority tier, std::string_view format);
-  void LeaveSdkEvents();
+  // On the plugin's bus for the rewarded results (once, however often it is asked).
+  void JoinBus();
+  // The manager's subscriptions: the bus is process-wide and the SDKs may outlive a scene, so the
+  // manager holds each one and is off them all when it goes.
+  struct Subscriptions {
+    Connection rewardedCompleted;
+    Connection rewardedNotCompleted;
+    Connection appState;        // AdMob's foreground/background notifier
+    Connection maxInitialized;  // MAX's initialisation, until it reports
+  } subscriptions_;
 };
 
 }  // namespace vh::VelmoraPlugin

@@ -8,17 +8,11 @@
 namespace vh::VelmoraPlugin {
 
 void LoadNextSceneToAds::OnEnable() {
-  EventManager::AddListener<AdManagerInitializedEvent>(this, &LoadNextSceneToAds::OnAdManagerInitializedEvent);
+  if (!initialized_)
+    initialized_ = EventManager::Connect<AdManagerInitializedEvent>(this, &LoadNextSceneToAds::OnAdManagerInitializedEvent);
 }
 
-void LoadNextSceneToAds::OnDisable() {
-  EventManager::RemoveListener<AdManagerInitializedEvent>(this, &LoadNextSceneToAds::OnAdManagerInitializedEvent);
-}
-
-// The bus outlives every scene: a component deleted without OnDisable (the end of a run) leaves it too.
-LoadNextSceneToAds::~LoadNextSceneToAds() {
-  EventManager::RemoveListener<AdManagerInitializedEvent>(this, &LoadNextSceneToAds::OnAdManagerInitializedEvent);
-}
+void LoadNextSceneToAds::OnDisable() { initialized_.Disconnect(); }
 
 void LoadNextSceneToAds::OnAdManagerInitializedEvent(const AdManagerInitializedEvent&) {
   InGameAds::Instance().ShowMrecBanners();

@@ -6,6 +6,7 @@
 
 #include "plugin/base/game_events.h"
 #include "platform/core/component.h"
+#include "platform/core/connection.h"
 
 namespace vh::VelmoraPlugin {
 
@@ -15,10 +16,14 @@ class LoadNextSceneToAds final : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  ~LoadNextSceneToAds() override;
 
   void OnAdManagerInitializedEvent(const AdManagerInitializedEvent& adManagerInitializedEvent);
   void LoadNextScene();
+
+ private:
+  // On the bus while enabled; the bus outlives every scene, and a component deleted without
+  // OnDisable (the end of a run) leaves it with this connection.
+  Connection initialized_;
 };
 
 void RegisterLoadNextSceneToAds();

@@ -155,6 +155,19 @@ void MaxAdView::DestroyAd() {
   SetAdReady(false);
 }
 
+void MaxAdView::SubscribeToAdLoadEvents() {
+  if (loadEvents_.connected()) return;
+  loadEvents_.Clear();  // a group whose event list went with its SDK is connected anew
+  ConnectLoadEvents(loadEvents_);
+}
+void MaxAdView::UnsubscribeFromAdLoadEvents() { loadEvents_.Clear(); }
+void MaxAdView::SubscribeToPersistentBannerEvents() {
+  if (persistentEvents_.connected()) return;
+  persistentEvents_.Clear();
+  ConnectPersistentEvents(persistentEvents_);
+}
+void MaxAdView::UnsubscribeFromPersistentBannerEvents() { persistentEvents_.Clear(); }
+
 void MaxAdView::UnsubscribeAll() {
   UnsubscribeFromAdLoadEvents();
   UnsubscribeFromPersistentBannerEvents();
@@ -162,7 +175,7 @@ void MaxAdView::UnsubscribeAll() {
 
 void MaxAdView::OnDestroy() {
   ViewOverlap::Forget(*this);
-  if (sdk::max::Current()) UnsubscribeAll();
+  UnsubscribeAll();
 }
 
 MaxAdView::~MaxAdView() { ViewOverlap::Forget(*this); }
@@ -175,9 +188,6 @@ ScreenEdge MaxAdView::EdgeOfPosition(int position) {
 // ---- banner ---------------------------------------------------------------------------------------
 
 MaxBanner::MaxBanner() : MaxAdView(AdType::Banner), bannerPosition(BannerPosition::BottomCenter) { selfShowOnLoad = true; }
-MaxBanner::~MaxBanner() {
-  if (sdk::max::Current()) UnsubscribeAll();
-}
 void MaxBanner::UpdateScript() {
   if (enableThisAd) Stamp(MediationNetwork::AppLovinMax, AdType::Banner, AdPriority::None);
 }
@@ -189,29 +199,17 @@ void MaxBanner::OnBannerAdRevenuePaidEvent(const std::string& id, const AdInfo& 
 void MaxBanner::OnBannerAdExpandedEvent(const std::string&, const AdInfo&) {}
 void MaxBanner::OnBannerAdCollapsedEvent(const std::string&, const AdInfo&) {}
 
-void MaxBanner::SubscribeToAdLoadEvents() {
+void MaxBanner::ConnectLoadEvents(Connections& group) {
   auto& e = sdk::max::Current()->Banner();
-  e.OnAdLoadedEvent.AddOnce(this, &MaxBanner::OnBannerAdLoadedEvent);
-  e.OnAdLoadFailedEvent.AddOnce(this, &MaxBanner::OnBannerAdLoadFailedEvent);
+  group.Hold(e.OnAdLoadedEvent.Connect(this, &MaxBanner::OnBannerAdLoadedEvent),
+             e.OnAdLoadFailedEvent.Connect(this, &MaxBanner::OnBannerAdLoadFailedEvent));
 }
-void MaxBanner::UnsubscribeFromAdLoadEvents() {
+void MaxBanner::ConnectPersistentEvents(Connections& group) {
   auto& e = sdk::max::Current()->Banner();
-  e.OnAdLoadedEvent.Remove(this, &MaxBanner::OnBannerAdLoadedEvent);
-  e.OnAdLoadFailedEvent.Remove(this, &MaxBanner::OnBannerAdLoadFailedEvent);
-}
-void MaxBanner::SubscribeToPersistentBannerEvents() {
-  auto& e = sdk::max::Current()->Banner();
-  e.OnAdClickedEvent.AddOnce(this, &MaxBanner::OnBannerAdClickedEvent);
-  e.OnAdRevenuePaidEvent.AddOnce(this, &MaxBanner::OnBannerAdRevenuePaidEvent);
-  e.OnAdExpandedEvent.AddOnce(this, &MaxBanner::OnBannerAdExpandedEvent);
-  e.OnAdCollapsedEvent.AddOnce(this, &MaxBanner::OnBannerAdCollapsedEvent);
-}
-void MaxBanner::UnsubscribeFromPersistentBannerEvents() {
-  auto& e = sdk::max::Current()->Banner();
-  e.OnAdClickedEvent.Remove(this, &MaxBanner::OnBannerAdClickedEvent);
-  e.OnAdRevenuePaidEvent.Remove(this, &MaxBanner::OnBannerAdRevenuePaidEvent);
-  e.OnAdExpandedEvent.Remove(this, &MaxBanner::OnBannerAdExpandedEvent);
-  e.OnAdCollapsedEvent.Remove(this, &MaxBanner::OnBannerAdCollapsedEvent);
+  group.Hold(e.OnAdClickedEvent.Connect(this, &MaxBanner::OnBannerAdClickedEvent),
+             e.OnAdRevenuePaidEvent.Connect(this, &MaxBanner::OnBannerAdRevenuePaidEvent),
+             e.OnAdExpandedEvent.Connect(this, &MaxBanner::OnBannerAdExpandedEvent),
+             e.OnAdCollapsedEvent.Connect(this, &MaxBanner::OnBannerAdCollapsedEvent));
 }
 void MaxBanner::SdkCreate(const std::string& id) { sdk::max::Current()->CreateBanner(id, bannerPosition); }
 void MaxBanner::SdkShow(const std::string& id) { sdk::max::Current()->ShowBanner(id); }
@@ -221,9 +219,6 @@ void MaxBanner::SdkDestroy(const std::string& id) { sdk::max::Current()->Destroy
 // ---- MREC -----------------------------------------------------------------------------------------
 
 MaxMRec::MaxMRec() : MaxAdView(AdType::MREC), adViewPosition(AdViewPosition::TopCenter) {}
-MaxMRec::~MaxMRec() {
-  if (sdk::max::Current()) UnsubscribeAll();
-}
 void MaxMRec::UpdateScript() {
   if (enableThisAd) Stamp(MediationNetwork::AppLovinMax, AdType::MREC, AdPriority::None);
 }
@@ -235,29 +230,17 @@ void MaxMRec::OnMrecAdRevenuePaidEvent(const std::string& id, const AdInfo& info
 void MaxMRec::OnMrecAdExpandedEvent(const std::string&, const AdInfo&) {}
 void MaxMRec::OnMrecAdCollapsedEvent(const std::string&, const AdInfo&) {}
 
-void MaxMRec::SubscribeToAdLoadEvents() {
+void MaxMRec::ConnectLoadEvents(Connections& group) {
   auto& e = sdk::max::Current()->MRec();
-  e.OnAdLoadedEvent.AddOnce(this, &MaxMRec::OnMrecAdLoadedEvent);
-  e.OnAdLoadFailedEvent.AddOnce(this, &MaxMRec::OnMrecAdLoadFailedEvent);
+  group.Hold(e.OnAdLoadedEvent.Connect(this, &MaxMRec::OnMrecAdLoadedEvent),
+             e.OnAdLoadFailedEvent.Connect(this, &MaxMRec::OnMrecAdLoadFailedEvent));
 }
-void MaxMRec::UnsubscribeFromAdLoadEvents() {
+void MaxMRec::ConnectPersistentEvents(Connections& group) {
   auto& e = sdk::max::Current()->MRec();
-  e.OnAdLoadedEvent.Remove(this, &MaxMRec::OnMrecAdLoadedEvent);
-  e.OnAdLoadFailedEvent.Remove(this, &MaxMRec::OnMrecAdLoadFailedEvent);
-}
-void MaxMRec::SubscribeToPersistentBannerEvents() {
-  auto& e = sdk::max::Current()->MRec();
-  e.OnAdClickedEvent.AddOnce(this, &MaxMRec::OnMrecAdClickedEvent);
-  e.OnAdRevenuePaidEvent.AddOnce(this, &MaxMRec::OnMrecAdRevenuePaidEvent);
-  e.OnAdExpandedEvent.AddOnce(this, &MaxMRec::OnMrecAdExpandedEvent);
-  e.OnAdCollapsedEvent.AddOnce(this, &MaxMRec::OnMrecAdCollapsedEvent);
-}
-void MaxMRec::UnsubscribeFromPersistentBannerEvents() {
-  auto& e = sdk::max::Current()->MRec();
-  e.OnAdClickedEvent.Remove(this, &MaxMRec::OnMrecAdClickedEvent);
-  e.OnAdRevenuePaidEvent.Remove(this, &MaxMRec::OnMrecAdRevenuePaidEvent);
-  e.OnAdExpandedEvent.Remove(this, &MaxMRec::OnMrecAdExpandedEvent);
-  e.OnAdCollapsedEvent.Remove(this, &MaxMRec::OnMrecAdCollapsedEvent);
+  group.Hold(e.OnAdClickedEvent.Connect(this, &MaxMRec::OnMrecAdClickedEvent),
+             e.OnAdRevenuePaidEvent.Connect(this, &MaxMRec::OnMrecAdRevenuePaidEvent),
+             e.OnAdExpandedEvent.Connect(this, &MaxMRec::OnMrecAdExpandedEvent),
+             e.OnAdCollapsedEvent.Connect(this, &MaxMRec::OnMrecAdCollapsedEvent));
 }
 void MaxMRec::SdkCreate(const std::string& id) { sdk::max::Current()->CreateMRec(id, adViewPosition); }
 void MaxMRec::SdkShow(const std::string& id) { sdk::max::Current()->ShowMRec(id); }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "plugin/ads/abstract_ad.h"
+#include "platform/core/connection.h"
 #include "plugin/ads/view_overlap.h"
 
 namespace vh::sdk::max {
@@ -36,12 +37,17 @@ class MaxAdView : public AbstractAd, public OverlappingView {
   [[nodiscard]] bool Covering() const override { return AdReady(); }
   void ShowWaiting() override;
 
-  virtual void SubscribeToAdLoadEvents() = 0;
-  virtual void UnsubscribeFromAdLoadEvents() = 0;
-  virtual void SubscribeToPersistentBannerEvents() = 0;
-  virtual void UnsubscribeFromPersistentBannerEvents() = 0;
+  // Each group is connected at most once; the unit holds the connections, so a unit that goes is
+  // off every event with them.
+  void SubscribeToAdLoadEvents();
+  void UnsubscribeFromAdLoadEvents();
+  void SubscribeToPersistentBannerEvents();
+  void UnsubscribeFromPersistentBannerEvents();
 
  protected:
+  // The format's (event, handler) pairs, each written once.
+  virtual void ConnectLoadEvents(Connections& group) = 0;
+  virtual void ConnectPersistentEvents(Connections& group) = 0;
   explicit MaxAdView(AdType format);
   void HandleLoaded(const std::string& adUnitId);
   void HandleLoadFailed(const std::string& adUnitId, const sdk::max::ErrorInfo& error);
@@ -58,6 +64,8 @@ class MaxAdView : public AbstractAd, public OverlappingView {
   [[nodiscard]] bool IsMRec() const { return adType == AdType::MREC; }
   void MoveOnAfterFailure();
   void OnNoAnswer() override;  // a request left unanswered for kLoadAnswerTimeout: that id's failure
+  Connections loadEvents_;
+  Connections persistentEvents_;
   bool idle_ = false;  // nothing loads or is scheduled (the list ran out, or a load was skipped offline)
 };
 
@@ -66,7 +74,6 @@ class MaxBanner final : public MaxAdView {
   sdk::max::BannerPosition bannerPosition;  // default bottom centre
 
   MaxBanner();
-  ~MaxBanner() override;
   void UpdateScript() override;
   [[nodiscard]] ScreenEdge Edge() const override { return EdgeOfPosition(static_cast<int>(bannerPosition)); }
 
@@ -77,10 +84,8 @@ class MaxBanner final : public MaxAdView {
   void OnBannerAdExpandedEvent(const std::string& adUnitId, const sdk::max::AdInfo& adInfo);
   void OnBannerAdCollapsedEvent(const std::string& adUnitId, const sdk::max::AdInfo& adInfo);
 
-  void SubscribeToAdLoadEvents() override;
-  void UnsubscribeFromAdLoadEvents() override;
-  void SubscribeToPersistentBannerEvents() override;
-  void UnsubscribeFromPersistentBannerEvents() override;
+  void ConnectLoadEvents(Connections& group) override;
+  void ConnectPersistentEvents(Connections& group) override;
 
  protected:
   void SdkCreate(const std::string& adUnitId) override;
@@ -94,7 +99,6 @@ class MaxMRec final : public MaxAdView {
   sdk::max::AdViewPosition adViewPosition;  // default top centre
 
   MaxMRec();
-  ~MaxMRec() override;
   void UpdateScript() override;
   [[nodiscard]] ScreenEdge Edge() const override { return EdgeOfPosition(static_cast<int>(adViewPosition)); }
 
@@ -105,10 +109,8 @@ class MaxMRec final : public MaxAdView {
   void OnMrecAdExpandedEvent(const std::string& adUnitId, const sdk::max::AdInfo& adInfo);
   void OnMrecAdCollapsedEvent(const std::string& adUnitId, const sdk::max::AdInfo& adInfo);
 
-  void SubscribeToAdLoadEvents() override;
-  void UnsubscribeFromAdLoadEvents() override;
-  void SubscribeToPersistentBannerEvents() override;
-  void UnsubscribeFromPersistentBannerEvents() override;
+  void ConnectLoadEvents(Connections& group) override;
+  void ConnectPersistentEvents(Connections& group) override;
 
  protected:
   void SdkCreate(const std::string& adUnitId) override;

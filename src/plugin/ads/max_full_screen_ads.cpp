@@ -171,26 +171,35 @@ void MaxFullScreenAd::HandleReward(const std::string& adUnitId) {
   EventManager::RaiseEvent(AdEvents::RewardedVideoCompleted());
 }
 
+namespace {
+// Connects a group unless all of it is still connected (a group whose event list went, with its SDK,
+// is connected anew to the SDK of now).
+template <class ConnectGroup>
+void ConnectOnce(Connections& group, ConnectGroup connect) {
+  if (group.connected()) return;
+  group.Clear();
+  connect(group);
+}
+}  // namespace
+
+void MaxFullScreenAd::SubscribeToAdLoadEvents() {
+  ConnectOnce(loadEvents_, [this](Connections& g) { ConnectLoadEvents(g); });
+}
+void MaxFullScreenAd::UnsubscribeFromAdLoadEvents() { loadEvents_.Clear(); }
+void MaxFullScreenAd::SubscribeToPersistentEvents() {
+  ConnectOnce(persistentEvents_, [this](Connections& g) { ConnectPersistentEvents(g); });
+  ConnectOnce(lastingEvents_, [this](Connections& g) { ConnectLastingEvents(g); });
+}
+void MaxFullScreenAd::UnsubscribeFromPersistentEvents() { persistentEvents_.Clear(); }
 void MaxFullScreenAd::UnsubscribeAll() {
-  UnsubscribeFromAdLoadEvents();
-  UnsubscribeFromPersistentEvents();
+  loadEvents_.Clear();
+  persistentEvents_.Clear();
+  lastingEvents_.Clear();
 }
 
-void MaxFullScreenAd::OnDestroy() {
-  if (sdk::max::Current()) UnsubscribeAll();
-}
-
-// A unit destroyed without OnDestroy (its object never woke, say) must not stay subscribed; at the
-// end of a run the SDK is gone first and there is nothing to leave.
-MaxInterstitialAd::~MaxInterstitialAd() {
-  if (sdk::max::Current()) UnsubscribeAll();
-}
-MaxAppOpenAd::~MaxAppOpenAd() {
-  if (sdk::max::Current()) UnsubscribeAll();
-}
-MaxRewardedAd::~MaxRewardedAd() {
-  if (sdk::max::Current()) UnsubscribeAll();
-}
+// A unit destroyed without OnDestroy (its object never woke, say) lets go of its connections with
+// its members.
+void MaxFullScreenAd::OnDestroy() { UnsubscribeAll(); }
 
 // ---- interstitial ---------------------------------------------------------------------------------
 
@@ -204,31 +213,18 @@ void MaxInterstitialAd::OnInterstitialClickedEvent(const std::string&, const AdI
 void MaxInterstitialAd::OnInterstitialHiddenEvent(const std::string& id, const AdInfo&) { HandleHidden(id); }
 void MaxInterstitialAd::OnInterstitialRevenueEvent(const std::string& id, const AdInfo& info) { HandleRevenue(id, info); }
 
-void MaxInterstitialAd::SubscribeToAdLoadEvents() {
+void MaxInterstitialAd::ConnectLoadEvents(Connections& group) {
   auto& e = sdk::max::Current()->Interstitial();
-  e.OnAdLoadedEvent.AddOnce(this, &MaxInterstitialAd::OnInterstitialLoadedEvent);
-  e.OnAdLoadFailedEvent.AddOnce(this, &MaxInterstitialAd::OnInterstitialLoadFailedEvent);
+  group.Hold(e.OnAdLoadedEvent.Connect(this, &MaxInterstitialAd::OnInterstitialLoadedEvent),
+             e.OnAdLoadFailedEvent.Connect(this, &MaxInterstitialAd::OnInterstitialLoadFailedEvent));
 }
-void MaxInterstitialAd::UnsubscribeFromAdLoadEvents() {
+void MaxInterstitialAd::ConnectPersistentEvents(Connections& group) {
   auto& e = sdk::max::Current()->Interstitial();
-  e.OnAdLoadedEvent.Remove(this, &MaxInterstitialAd::OnInterstitialLoadedEvent);
-  e.OnAdLoadFailedEvent.Remove(this, &MaxInterstitialAd::OnInterstitialLoadFailedEvent);
-}
-void MaxInterstitialAd::SubscribeToPersistentEvents() {
-  auto& e = sdk::max::Current()->Interstitial();
-  e.OnAdClickedEvent.AddOnce(this, &MaxInterstitialAd::OnInterstitialClickedEvent);
-  e.OnAdRevenuePaidEvent.AddOnce(this, &MaxInterstitialAd::OnInterstitialRevenueEvent);
-  e.OnAdHiddenEvent.AddOnce(this, &MaxInterstitialAd::OnInterstitialHiddenEvent);
-  e.OnAdDisplayFailedEvent.AddOnce(this, &MaxInterstitialAd::OnInterstitialAdFailedToDisplayEvent);
-  e.OnAdDisplayedEvent.AddOnce(this, &MaxInterstitialAd::OnInterstitialDisplayedEvent);
-}
-void MaxInterstitialAd::UnsubscribeFromPersistentEvents() {
-  auto& e = sdk::max::Current()->Interstitial();
-  e.OnAdClickedEvent.Remove(this, &MaxInterstitialAd::OnInterstitialClickedEvent);
-  e.OnAdRevenuePaidEvent.Remove(this, &MaxInterstitialAd::OnInterstitialRevenueEvent);
-  e.OnAdHiddenEvent.Remove(this, &MaxInterstitialAd::OnInterstitialHiddenEvent);
-  e.OnAdDisplayFailedEvent.Remove(this, &MaxInterstitialAd::OnInterstitialAdFailedToDisplayEvent);
-  e.OnAdDisplayedEvent.Remove(this, &MaxInterstitialAd::OnInterstitialDisplayedEvent);
+  group.Hold(e.OnAdClickedEvent.Connect(this, &MaxInterstitialAd::OnInterstitialClickedEvent),
+             e.OnAdRevenuePaidEvent.Connect(this, &MaxInterstitialAd::OnInterstitialRevenueEvent),
+             e.OnAdHiddenEvent.Connect(this, &MaxInterstitialAd::OnInterstitialHiddenEvent),
+             e.OnAdDisplayFailedEvent.Connect(this, &MaxInterstitialAd::OnInterstitialAdFailedToDisplayEvent),
+             e.OnAdDisplayedEvent.Connect(this, &MaxInterstitialAd::OnInterstitialDisplayedEvent));
 }
 void MaxInterstitialAd::SdkLoad(const std::string& id) { sdk::max::Current()->LoadInterstitial(id); }
 bool MaxInterstitialAd::SdkIsReady(const std::string& id) const { return sdk::max::Current()->IsInterstitialReady(id); }
@@ -245,29 +241,17 @@ void MaxAppOpenAd::OnAppOpenAdClickedEvent(const std::string&, const AdInfo&) {}
 void MaxAppOpenAd::OnAppOpenAdHiddenEvent(const std::string& id, const AdInfo&) { HandleHidden(id); }
 void MaxAppOpenAd::OnAppOpenAdRevenuePaidEvent(const std::string& id, const AdInfo& info) { HandleRevenue(id, info); }
 
-void MaxAppOpenAd::SubscribeToAdLoadEvents() {
+void MaxAppOpenAd::ConnectLoadEvents(Connections& group) {
   auto& e = sdk::max::Current()->AppOpen();
-  e.OnAdLoadedEvent.AddOnce(this, &MaxAppOpenAd::OnAppOpenAdLoadedEvent);
-  e.OnAdLoadFailedEvent.AddOnce(this, &MaxAppOpenAd::OnAppOpenAdLoadFailedEvent);
+  group.Hold(e.OnAdLoadedEvent.Connect(this, &MaxAppOpenAd::OnAppOpenAdLoadedEvent),
+             e.OnAdLoadFailedEvent.Connect(this, &MaxAppOpenAd::OnAppOpenAdLoadFailedEvent));
 }
-void MaxAppOpenAd::UnsubscribeFromAdLoadEvents() {
+void MaxAppOpenAd::ConnectPersistentEvents(Connections& group) {
   auto& e = sdk::max::Current()->AppOpen();
-  e.OnAdLoadedEvent.Remove(this, &MaxAppOpenAd::OnAppOpenAdLoadedEvent);
-  e.OnAdLoadFailedEvent.Remove(this, &MaxAppOpenAd::OnAppOpenAdLoadFailedEvent);
-}
-void MaxAppOpenAd::SubscribeToPersistentEvents() {
-  auto& e = sdk::max::Current()->AppOpen();
-  e.OnAdDisplayFailedEvent.AddOnce(this, &MaxAppOpenAd::OnAppOpenAdFailedToDisplayEvent);
-  e.OnAdClickedEvent.AddOnce(this, &MaxAppOpenAd::OnAppOpenAdClickedEvent);
-  e.OnAdHiddenEvent.AddOnce(this, &MaxAppOpenAd::OnAppOpenAdHiddenEvent);
-  e.OnAdRevenuePaidEvent.AddOnce(this, &MaxAppOpenAd::OnAppOpenAdRevenuePaidEvent);
-}
-void MaxAppOpenAd::UnsubscribeFromPersistentEvents() {
-  auto& e = sdk::max::Current()->AppOpen();
-  e.OnAdDisplayFailedEvent.Remove(this, &MaxAppOpenAd::OnAppOpenAdFailedToDisplayEvent);
-  e.OnAdClickedEvent.Remove(this, &MaxAppOpenAd::OnAppOpenAdClickedEvent);
-  e.OnAdHiddenEvent.Remove(this, &MaxAppOpenAd::OnAppOpenAdHiddenEvent);
-  e.OnAdRevenuePaidEvent.Remove(this, &MaxAppOpenAd::OnAppOpenAdRevenuePaidEvent);
+  group.Hold(e.OnAdDisplayFailedEvent.Connect(this, &MaxAppOpenAd::OnAppOpenAdFailedToDisplayEvent),
+             e.OnAdClickedEvent.Connect(this, &MaxAppOpenAd::OnAppOpenAdClickedEvent),
+             e.OnAdHiddenEvent.Connect(this, &MaxAppOpenAd::OnAppOpenAdHiddenEvent),
+             e.OnAdRevenuePaidEvent.Connect(this, &MaxAppOpenAd::OnAppOpenAdRevenuePaidEvent));
 }
 void MaxAppOpenAd::SdkLoad(const std::string& id) { sdk::max::Current()->LoadAppOpenAd(id); }
 bool MaxAppOpenAd::SdkIsReady(const std::string& id) const { return sdk::max::Current()->IsAppOpenAdReady(id); }
@@ -292,37 +276,22 @@ void MaxRewardedAd::OnRewardedAdReceivedRewardEvent(const std::string& id, const
 }
 void MaxRewardedAd::OnRewardedAdRevenuePaidEvent(const std::string& id, const AdInfo& info) { HandleRevenue(id, info); }
 
-void MaxRewardedAd::SubscribeToAdLoadEvents() {
+void MaxRewardedAd::ConnectLoadEvents(Connections& group) {
   auto& e = sdk::max::Current()->Rewarded();
-  e.OnAdLoadedEvent.AddOnce(this, &MaxRewardedAd::OnRewardedAdLoadedEvent);
-  e.OnAdLoadFailedEvent.AddOnce(this, &MaxRewardedAd::OnRewardedAdLoadFailedEvent);
+  group.Hold(e.OnAdLoadedEvent.Connect(this, &MaxRewardedAd::OnRewardedAdLoadedEvent),
+             e.OnAdLoadFailedEvent.Connect(this, &MaxRewardedAd::OnRewardedAdLoadFailedEvent));
 }
-void MaxRewardedAd::UnsubscribeFromAdLoadEvents() {
+void MaxRewardedAd::ConnectPersistentEvents(Connections& group) {
   auto& e = sdk::max::Current()->Rewarded();
-  e.OnAdLoadedEvent.Remove(this, &MaxRewardedAd::OnRewardedAdLoadedEvent);
-  e.OnAdLoadFailedEvent.Remove(this, &MaxRewardedAd::OnRewardedAdLoadFailedEvent);
+  group.Hold(e.OnAdDisplayedEvent.Connect(this, &MaxRewardedAd::OnRewardedAdDisplayedEvent),
+             e.OnAdClickedEvent.Connect(this, &MaxRewardedAd::OnRewardedAdClickedEvent),
+             e.OnAdRevenuePaidEvent.Connect(this, &MaxRewardedAd::OnRewardedAdRevenuePaidEvent),
+             e.OnAdHiddenEvent.Connect(this, &MaxRewardedAd::OnRewardedAdHiddenEvent),
+             e.OnAdDisplayFailedEvent.Connect(this, &MaxRewardedAd::OnRewardedAdFailedToDisplayEvent));
 }
-void MaxRewardedAd::SubscribeToPersistentEvents() {
-  auto& e = sdk::max::Current()->Rewarded();
-  e.OnAdDisplayedEvent.AddOnce(this, &MaxRewardedAd::OnRewardedAdDisplayedEvent);
-  e.OnAdClickedEvent.AddOnce(this, &MaxRewardedAd::OnRewardedAdClickedEvent);
-  e.OnAdRevenuePaidEvent.AddOnce(this, &MaxRewardedAd::OnRewardedAdRevenuePaidEvent);
-  e.OnAdHiddenEvent.AddOnce(this, &MaxRewardedAd::OnRewardedAdHiddenEvent);
-  e.OnAdDisplayFailedEvent.AddOnce(this, &MaxRewardedAd::OnRewardedAdFailedToDisplayEvent);
-  e.OnAdReceivedRewardEvent.AddOnce(this, &MaxRewardedAd::OnRewardedAdReceivedRewardEvent);
-}
-void MaxRewardedAd::UnsubscribeFromPersistentEvents() {
-  // The reward handler stays: a network may deliver the reward after the hide.
-  auto& e = sdk::max::Current()->Rewarded();
-  e.OnAdDisplayedEvent.Remove(this, &MaxRewardedAd::OnRewardedAdDisplayedEvent);
-  e.OnAdClickedEvent.Remove(this, &MaxRewardedAd::OnRewardedAdClickedEvent);
-  e.OnAdRevenuePaidEvent.Remove(this, &MaxRewardedAd::OnRewardedAdRevenuePaidEvent);
-  e.OnAdHiddenEvent.Remove(this, &MaxRewardedAd::OnRewardedAdHiddenEvent);
-  e.OnAdDisplayFailedEvent.Remove(this, &MaxRewardedAd::OnRewardedAdFailedToDisplayEvent);
-}
-void MaxRewardedAd::UnsubscribeAll() {
-  MaxFullScreenAd::UnsubscribeAll();
-  sdk::max::Current()->Rewarded().OnAdReceivedRewardEvent.Remove(this, &MaxRewardedAd::OnRewardedAdReceivedRewardEvent);
+void MaxRewardedAd::ConnectLastingEvents(Connections& group) {
+  // A network may deliver the reward after the hide.
+  group.Hold(sdk::max::Current()->Rewarded().OnAdReceivedRewardEvent.Connect(this, &MaxRewardedAd::OnRewardedAdReceivedRewardEvent));
 }
 void MaxRewardedAd::SdkLoad(const std::string& id) { sdk::max::Current()->LoadRewardedAd(id); }
 bool MaxRewardedAd::SdkIsReady(const std::string& id) const { return sdk::max::Current()->IsRewardedAdReady(id); }

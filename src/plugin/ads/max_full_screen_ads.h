@@ -11,12 +11,14 @@
 //
 // Handler groups: the load group (loaded, load failed) and the persistent group (displayed, display
 // failed, clicked, hidden, revenue; app-open units have no displayed handler) are subscribed at every
-// load and dropped as the events say. A group is subscribed at most once. The rewarded units' reward
+// load and dropped as the events say. A group is subscribed at most once; the unit holds each group's
+// connections, so a unit that goes is off every event with them. The rewarded units' reward
 // handler stays subscribed from their first load until they are destroyed, so a reward that the
-// network delivers after the hide is still paid. Every unit unsubscribes everything when destroyed.
+// network delivers after the hide is still paid.
 #include <string>
 
 #include "plugin/ads/abstract_ad.h"
+#include "platform/core/connection.h"
 #include "platform/core/routine.h"
 
 namespace vh::sdk::max {
@@ -49,12 +51,19 @@ class MaxFullScreenAd : public AbstractAd {
 
   [[nodiscard]] const Traits& traits() const { return traits_; }
 
-  virtual void SubscribeToAdLoadEvents() = 0;
-  virtual void UnsubscribeFromAdLoadEvents() = 0;
-  virtual void SubscribeToPersistentEvents() = 0;
-  virtual void UnsubscribeFromPersistentEvents() = 0;
+  // Each group is connected at most once; dropping the persistent group keeps the lasting one.
+  void SubscribeToAdLoadEvents();
+  void UnsubscribeFromAdLoadEvents();
+  void SubscribeToPersistentEvents();
+  void UnsubscribeFromPersistentEvents();
 
  protected:
+  // The format's (event, handler) pairs, each written once: the load group, the persistent group,
+  // and the handlers kept from the first load until the unit goes (the rewarded units' reward).
+  virtual void ConnectLoadEvents(Connections& group) = 0;
+  virtual void ConnectPersistentEvents(Connections& group) = 0;
+  virtual void ConnectLastingEvents(Connections&) {}
+
   // The behaviour behind the format's named handlers.
   void HandleLoaded(const std::string& adUnitId);
   void HandleLoadFailed(const std::string& adUnitId, const sdk::max::ErrorInfo& error);
@@ -69,7 +78,7 @@ class MaxFullScreenAd : public AbstractAd {
   [[nodiscard]] virtual bool SdkIsReady(const std::string& adUnitId) const = 0;
   virtual void SdkShow(const std::string& adUnitId) = 0;
   // Everything, the reward handler included (on destroy).
-  virtual void UnsubscribeAll();
+  void UnsubscribeAll();
   // The id is one of this unit's ad-unit ids.
   [[nodiscard]] bool Owns(const std::string& adUnitId) const;
 
@@ -81,13 +90,15 @@ class MaxFullScreenAd : public AbstractAd {
   void OnNoAnswer() override;  // a request left unanswered for kLoadAnswerTimeout: that id's failure
 
   Traits traits_;
+  Connections loadEvents_;
+  Connections persistentEvents_;
+  Connections lastingEvents_;
 };
 
 // The formats, with the handler names of their SDK events.
 class MaxInterstitialAd : public MaxFullScreenAd {
  public:
   using MaxFullScreenAd::MaxFullScreenAd;
-  ~MaxInterstitialAd() override;
   void OnInterstitialLoadedEvent(const std::string& adUnitId, const sdk::max::AdInfo& adInfo);
   void OnInterstitialLoadFailedEvent(const std::string& adUnitId, const sdk::max::ErrorInfo& errorInfo);
   void OnInterstitialDisplayedEvent(const std::string& adUnitId, const sdk::max::AdInfo& adInfo);
@@ -97,12 +108,9 @@ class MaxInterstitialAd : public MaxFullScreenAd {
   void OnInterstitialHiddenEvent(const std::string& adUnitId, const sdk::max::AdInfo& adInfo);
   void OnInterstitialRevenueEvent(const std::string& adUnitId, const sdk::max::AdInfo& adInfo);
 
-  void SubscribeToAdLoadEvents() override;
-  void UnsubscribeFromAdLoadEvents() override;
-  void SubscribeToPersistentEvents() override;
-  void UnsubscribeFromPersistentEvents() override;
-
  protected:
+  void ConnectLoadEvents(Connections& group) override;
+  void ConnectPersistentEvents(Connections& group) override;
   void SdkLoad(const std::string& adUnitId) override;
   [[nodiscard]] bool SdkIsReady(const std::string& adUnitId) const override;
   void SdkShow(const std::string& adUnitId) override;
@@ -111,7 +119,6 @@ class MaxInterstitialAd : public MaxFullScreenAd {
 class MaxAppOpenAd : public MaxFullScreenAd {
  public:
   using MaxFullScreenAd::MaxFullScreenAd;
-  ~MaxAppOpenAd() override;
   void OnAppOpenAdLoadedEvent(const std::string& adUnitId, const sdk::max::AdInfo& adInfo);
   void OnAppOpenAdLoadFailedEvent(const std::string& adUnitId, const sdk::max::ErrorInfo& errorInfo);
   void OnAppOpenAdFailedToDisplayEvent(const std::string& adUnitId, const sdk::max::ErrorInfo& errorInfo,
@@ -120,12 +127,9 @@ class MaxAppOpenAd : public MaxFullScreenAd {
   void OnAppOpenAdHiddenEvent(const std::string& adUnitId, const sdk::max::AdInfo& adInfo);
   void OnAppOpenAdRevenuePaidEvent(const std::string& adUnitId, const sdk::max::AdInfo& adInfo);
 
-  void SubscribeToAdLoadEvents() override;
-  void UnsubscribeFromAdLoadEvents() override;
-  void SubscribeToPersistentEvents() override;
-  void UnsubscribeFromPersistentEvents() override;
-
  protected:
+  void ConnectLoadEvents(Connections& group) override;
+  void ConnectPersistentEvents(Connections& group) override;
   void SdkLoad(const std::string& adUnitId) override;
   [[nodiscard]] bool SdkIsReady(const std::string& adUnitId) const override;
   void SdkShow(const std::string& adUnitId) override;
@@ -134,7 +138,6 @@ class MaxAppOpenAd : public MaxFullScreenAd {
 class MaxRewardedAd : public MaxFullScreenAd {
  public:
   using MaxFullScreenAd::MaxFullScreenAd;
-  ~MaxRewardedAd() override;
   void OnRewardedAdLoadedEvent(const std::string& adUnitId, const sdk::max::AdInfo& adInfo);
   void OnRewardedAdLoadFailedEvent(const std::string& adUnitId, const sdk::max::ErrorInfo& errorInfo);
   void OnRewardedAdDisplayedEvent(const std::string& adUnitId, const sdk::max::AdInfo& adInfo);
@@ -146,16 +149,13 @@ class MaxRewardedAd : public MaxFullScreenAd {
                                        const sdk::max::AdInfo& adInfo);
   void OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const sdk::max::AdInfo& adInfo);
 
-  void SubscribeToAdLoadEvents() override;
-  void UnsubscribeFromAdLoadEvents() override;
-  void SubscribeToPersistentEvents() override;
-  void UnsubscribeFromPersistentEvents() override;
-
  protected:
+  void ConnectLoadEvents(Connections& group) override;
+  void ConnectPersistentEvents(Connections& group) override;
   void SdkLoad(const std::string& adUnitId) override;
   [[nodiscard]] bool SdkIsReady(const std::string& adUnitId) const override;
   void SdkShow(const std::string& adUnitId) override;
-  void UnsubscribeAll() override;
+  void ConnectLastingEvents(Connections& group) override;
 };
 
 class MaxAppOpenHi final : public MaxAppOpenAd {

@@ -15,12 +15,10 @@ namespace vh::VelmoraPlugin {
 void RewardedVideoNotAvailable::Awake() {
   instance = this;
   runtime().DontDestroyOnLoad(gameObject());
-  EventManager::AddListener<RewardedVideoClosedEvent>(this, &RewardedVideoNotAvailable::OnRewardedVideoClosed);
+  closed_ = EventManager::Connect<RewardedVideoClosedEvent>(this, &RewardedVideoNotAvailable::OnRewardedVideoClosed);
 }
 
-void RewardedVideoNotAvailable::OnDestroy() {
-  EventManager::RemoveListener<RewardedVideoClosedEvent>(this, &RewardedVideoNotAvailable::OnRewardedVideoClosed);
-}
+void RewardedVideoNotAvailable::OnDestroy() { closed_.Disconnect(); }
 
 void RewardedVideoNotAvailable::OnRewardedVideoClosed(const RewardedVideoClosedEvent&) {
   if (offerPending_) Invoke("NoRewardCheck", kRewardGrace);

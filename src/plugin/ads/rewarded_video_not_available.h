@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "platform/core/component.h"
+#include "platform/core/connection.h"
 #include "platform/core/object.h"
 #include "plugin/base/game_events.h"
 
@@ -48,6 +49,7 @@ class RewardedVideoNotAvailable final : public Component {
  private:
   void OnRewardedVideoClosed(const RewardedVideoClosedEvent& e);
   bool offerPending_ = false;
+  Connection closed_;  // the bus's rewarded close, from Awake until the panel goes
   static inline Handle homeOwner_{};
   static inline std::function<void()> homeAction_;
 };

@@ -12,7 +12,6 @@ EventManager::Tables& EventManager::tables() {
 void EventManager::DropDisconnected() {
   auto& t = tables();
   auto gone = [](const Adapter& x) { return !x.Connected(); };
-  std::erase_if(t.eventLookups, gone);
   for (auto e = t.events.begin(); e != t.events.end();) {
     e->second.DropIf(gone);
     e = Unused(e->second) ? t.events.erase(e) : std::next(e);
@@ -21,25 +20,24 @@ void EventManager::DropDisconnected() {
 
 bool EventManager::Unused(const ListenerList<Adapter>& list) { return list.empty() && !list.raising(); }
 
-void EventManager::Add(std::type_index type, const Adapter& a) {
+Connection EventManager::Add(std::type_index type, const Adapter& a, bool held) {
   DropDisconnected();
-  auto& t = tables();
-  bool known = std::any_of(t.eventLookups.begin(), t.eventLookups.end(), [&](const Adapter& x) { return x.SameHandler(a); });
-  if (known) return;
-  t.eventLookups.push_back(a);
-  t.events[type].Add(a);
+  auto& list = tables().events[type];
+  bool known = false;
+  list.ForEachLive([&](const Adapter& x) { known |= x.SameHandler(a); });
+  if (known) return {};
+  if (held) return list.Connect(a);
+  list.Add(a);
+  return {};
 }
 
 void EventManager::Remove(std::type_index type, const Adapter& a) {
   auto& t = tables();
-  auto it = std::find_if(t.eventLookups.begin(), t.eventLookups.end(), [&](const Adapter& x) { return x.SameHandler(a); });
-  if (it == t.eventLookups.end()) return;
   if (auto e = t.events.find(type); e != t.events.end()) {
     e->second.RemoveFirst([&](const Adapter& x) { return x.SameHandler(a); });
     // A list being raised stays until its raise ends (the raise removes it then).
     if (Unused(e->second)) t.events.erase(e);
   }
-  t.eventLookups.erase(it);
 }
 
 void EventManager::RaiseEvent(const GameEvent& gameEvent) {

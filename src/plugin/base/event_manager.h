@@ -7,6 +7,10 @@
 //   EventManager::AddListener<RewardedVideoCompletedEvent>(this, &HybridAdManager::OnRewardedCompleted);
 //   EventManager::RaiseEvent(AdEvents::RewardedVideoCompleted());
 //
+// `Connect` subscribes the same way and returns the subscription as a Connection the receiver holds
+// (off the bus when it goes); a handler already on the bus is left as it is and the connection
+// returned holds nothing.
+//
 // A raise delivers to the listeners registered when it started, less those removed during it (the
 // rule of every multicast list, ListenerList's); a listener that throws stops the raise and the
 // throw reaches the raiser. Handlers are
@@ -15,6 +19,8 @@
 #include <map>
 #include <typeindex>
 #include <vector>
+
+#include "platform/core/connection.h"
 
 #include "platform/core/listener_list.h"
 #include "platform/core/member_handler.h"
@@ -27,7 +33,12 @@ class EventManager {
   template <class T, class R>
   static void AddListener(R* receiver, void (R::*method)(const T&)) {
     static_assert(std::is_base_of_v<GameEvent, T>);
-    Add(typeid(T), MakeAdapter<T>(receiver, method));
+    (void)Add(typeid(T), MakeAdapter<T>(receiver, method), false);
+  }
+  template <class T, class R>
+  [[nodiscard]] static Connection Connect(R* receiver, void (R::*method)(const T&)) {
+    static_assert(std::is_base_of_v<GameEvent, T>);
+    return Add(typeid(T), MakeAdapter<T>(receiver, method), true);
   }
   template <class T, class R>
   static void RemoveListener(R* receiver, void (R::*method)(const T&)) {
@@ -46,7 +57,7 @@ class EventManager {
   static Adapter MakeAdapter(R* receiver, void (R::*method)(const T&)) {
     return Adapter::Make(receiver, method);
   }
-  static void Add(std::type_index type, const Adapter& a);
+  static Connection Add(std::type_index type, const Adapter& a, bool held);
   static void Remove(std::type_index type, const Adapter& a);
   // Takes off the tables every handler whose receiver was destroyed.
   static void DropDisconnected();
@@ -54,8 +65,9 @@ class EventManager {
   static bool Unused(const ListenerList<Adapter>& list);
 
   struct Tables {
-    std::map<std::type_index, ListenerList<Adapter>> events;  // type -> adapters in subscription order
-    std::vector<Adapter> eventLookups;                      // every registered handler
+    // type -> adapters in subscription order; a method takes one event type, so a handler is
+    // known to the bus when it is on its own type's list.
+    std::map<std::type_index, ListenerList<Adapter>> events;
   };
   static Tables& tables();
 };
