@@ -26,20 +26,6 @@ constexpr Range kRanges[] = {{0x20, 0x7E},     {0xA0, 0x17F},   {0x2010, 0x2027}
 
 }  // namespace
 
-std::uint32_t DecodeUtf8(const std::string_view& s, std::size_t& i) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = byte(i++);
-  if (c < 0x80) return c;
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-  if (extra < 0 || c >= 0xF8) return 0xFFFD;
-  std::uint32_t cp = c & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
-    cp = (cp << 6) | (byte(i++) & 0x3F);
-  }
-  return cp;
-}
-
 Font::Font(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read font " + file.string());

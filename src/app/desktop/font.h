@@ -45,7 +45,4 @@ class Font {
   GLuint texture_ = 0;
 };
 
-// Decodes one UTF-8 sequence at s[i], advancing i; malformed bytes give U+FFFD.
-std::uint32_t DecodeUtf8(const std::string_view& s, std::size_t& i);
-
 }  // namespace vh::desktop

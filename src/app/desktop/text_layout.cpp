@@ -1,89 +1,13 @@
 #include "app/desktop/text_layout.h"
 
+#include "app/common/rich_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <string>
 
 namespace vh::desktop {
 namespace {
-
-struct Char {
-  std::uint32_t cp;
-  glm::vec4 color;
-  float size;
-};
-
-bool ParseHexColor(std::string_view v, glm::vec4& out) {
-  if (v.empty() || v[0] != '#') return false;
-  v.remove_prefix(1);
-  if (v.size() != 6 && v.size() != 8) return false;
-  unsigned value = 0;
-  auto r = std::from_chars(v.data(), v.data() + v.size(), value, 16);
-  if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return false;
-  if (v.size() == 6) value = (value << 8) | 0xFF;
-  out = glm::vec4((value >> 24) & 0xFF, (value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF) / 255.0f;
-  return true;
-}
-
-bool NamedColor(std::string_view v, glm::vec4& out) {
-  static const std::pair<std::string_view, glm::vec4> kNames[] = {
-      {"white", {1, 1, 1, 1}},      {"black", {0, 0, 0, 1}},      {"red", {1, 0, 0, 1}},
-      {"green", {0, 0.5f, 0, 1}},   {"blue", {0, 0, 1, 1}},       {"yellow", {1, 0.92f, 0.016f, 1}},
-      {"orange", {1, 0.65f, 0, 1}}, {"purple", {0.5f, 0, 0.5f, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
-      {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}},   {"magenta", {1, 0, 1, 1}}};
-  for (const auto& [name, c] : kNames)
-    if (v == name) {
-      out = c;
-      return true;
-    }
-  return false;
-}
-
-// Splits rich text into characters with their colour and size; unknown tags stay as text.
-std::vector<Char> Parse(std::string_view s, const TextBlock& b) {
-  std::vector<Char> out;
-  out.reserve(s.size());
-  std::vector<glm::vec4> colors{b.color};
-  std::vector<float> sizes{b.size};
-  std::size_t i = 0;
-  while (i < s.size()) {
-    if (s[i] == '<') {
-      auto close = s.find('>', i);
-      if (close != std::string_view::npos) {
-        std::string_view tag = s.substr(i + 1, close - i - 1);
-        bool known = true;
-        if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i") {
-        } else if (tag.starts_with("color=")) {
-          glm::vec4 c;
-          std::string_view v = tag.substr(6);
-          if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() - 2);
-          if (ParseHexColor(v, c) || NamedColor(v, c)) colors.push_back(glm::vec4(glm::vec3(c), c.a * b.color.a));
-          else known = false;
-        } else if (tag == "/color") {
-          if (colors.size() > 1) colors.pop_back();
-        } else if (tag.starts_with("size=")) {
-          float v = 0;
-          auto r = std::from_chars(tag.data() + 5, tag.data() + tag.size(), v);
-          if (r.ec == std::errc() && v > 0) sizes.push_back(v);
-          else known = false;
-        } else if (tag == "/size") {
-          if (sizes.size() > 1) sizes.pop_back();
-        } else {
-          known = false;
-        }
-        if (known) {
-          i = close + 1;
-          continue;
-        }
-      }
-    }
-    std::uint32_t cp = DecodeUtf8(s, i);
-    if (cp == '\r') continue;
-    if (cp == '\t') cp = ' ';
-    out.push_back(Char{cp, colors.back(), sizes.back()});
-  }
-  return out;
-}
 
 struct Line {
   std::size_t begin, end;  // characters [begin, end)
@@ -92,13 +16,13 @@ struct Line {
   float ascent = 0.0f;
 };
 
-float Advance(const Font& f, const std::vector<Char>& cs, std::size_t k) {
+float Advance(const Font& f, const std::vector<RichChar>& cs, std::size_t k) {
   float a = f.Get(cs[k].cp).advance;
   if (k + 1 < cs.size() && cs[k + 1].size == cs[k].size) a += f.Kerning(cs[k].cp, cs[k + 1].cp);
   return a * cs[k].size;
 }
 
-std::vector<Line> Wrap(const Font& f, const std::vector<Char>& cs, float maxWidth, bool wrap) {
+std::vector<Line> Wrap(const Font& f, const std::vector<RichChar>& cs, float maxWidth, bool wrap) {
   std::vector<Line> lines;
   std::size_t start = 0;
   while (start <= cs.size()) {
@@ -140,9 +64,7 @@ std::vector<Line> Wrap(const Font& f, const std::vector<Char>& cs, float maxWidt
 }  // namespace
 
 float MeasureLine(const Font& font, std::string_view text, float size) {
-  TextBlock b;
-  b.size = size;
-  auto cs = Parse(text, b);
+  auto cs = ParseRichText(text, TextBlock{}.color, size);
   float w = 0.0f;
   for (std::size_t k = 0; k < cs.size(); ++k) w += Advance(font, cs, k);
   return w;
@@ -151,7 +73,7 @@ float MeasureLine(const Font& font, std::string_view text, float size) {
 void LayoutText(const Font& font, std::string_view text, const Rect& rect, const TextBlock& block,
                 std::vector<Quad>& out) {
   if (text.empty() || block.size <= 0.0f) return;
-  std::vector<Char> cs = Parse(text, block);
+  std::vector<RichChar> cs = ParseRichText(text, block.color, block.size);
   std::vector<Line> lines = Wrap(font, cs, rect.size.x, block.wrap);
   float total = 0.0f;
   for (const Line& l : lines) total += l.height;
@@ -169,7 +91,7 @@ void LayoutText(const Font& font, std::string_view text, const Rect& rect, const
     if (column == 1) x = rect.min.x + (rect.size.x - l.width) * 0.5f;
     if (column == 2) x = rect.max().x - l.width;
     for (std::size_t k = l.begin; k < l.end; ++k) {
-      const Char& c = cs[k];
+      const RichChar& c = cs[k];
       const Glyph& g = font.Get(c.cp);
       if (c.cp != ' ' && g.max.x > g.min.x) {
         Quad q;
@@ -181,7 +103,7 @@ void LayoutText(const Font& font, std::string_view text, const Rect& rect, const
         q.corners[3] = {p0.x, p1.y};
         q.uv0 = g.uvMin;
         q.uv1 = g.uvMax;
-        q.color = c.color;
+        q.color = c.colour;
         q.shape = QuadShape::Glyph;
         out.push_back(q);
       }
