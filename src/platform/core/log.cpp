@@ -134,20 +134,28 @@ void LogSink::SetFile(const std::filesystem::path& path) {
   if (fileBytes_ >= fileLimit_) Rotate();
 }
 
+namespace {
+
+// Writes every byte, again after an interrupted call; false on an error or a file that takes none.
+bool WriteAll(int fd, const char* p, std::size_t left) {
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
 void LogSink::WriteFile(std::string_view bytes) {
   if (buffered_ + bytes.size() > kFileBufferBytes) Flush();
   if (fd_ < 0) return;
   if (bytes.size() > kFileBufferBytes) {
     // Larger than the whole buffer: straight to the file, behind what was buffered before.
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-      ssize_t n = ::write(fd_, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return FileFailed("cannot be written");
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
+    if (!WriteAll(fd_, bytes.data(), bytes.size())) FileFailed("cannot be written");
     return;
   }
   std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
@@ -156,16 +164,9 @@ void LogSink::WriteFile(std::string_view bytes) {
 
 void LogSink::Flush() {
   if (fd_ < 0 || buffered_ == 0) return;
-  const char* p = buffer_.get();
-  std::size_t left = buffered_;
+  const std::size_t bytes = buffered_;
   buffered_ = 0;
-  while (left > 0) {
-    ssize_t n = ::write(fd_, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return FileFailed("cannot be written");
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  if (!WriteAll(fd_, buffer_.get(), bytes)) FileFailed("cannot be written");
 }
 
 void LogSink::Rotate() {
