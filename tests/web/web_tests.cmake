@@ -7,6 +7,13 @@ add_test(NAME web/autoplay_matches_native
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/web-autoplay -P ${CMAKE_CURRENT_SOURCE_DIR}/web/autoplay_matches_native.cmake)
 set_tests_properties(web/autoplay_matches_native PROPERTIES TIMEOUT 600)
 
+# The window's recordings, made by the native default build's desktop/record_replay test.
+add_test(NAME web/desktop_recordings_replay
+  COMMAND ${CMAKE_COMMAND} -DSIM=${vh_sim}
+    -DRECORDINGS=${PROJECT_SOURCE_DIR}/build/default/desktop-test/record_replay
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/web/desktop_recordings_replay.cmake)
+set_tests_properties(web/desktop_recordings_replay PROPERTIES TIMEOUT 300)
+
 # The page in headless Chromium, checked with the desktop's picture check (native, from the default
 # build, as the autoplay comparison's runner).
 find_program(NODE node REQUIRED)
