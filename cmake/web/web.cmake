@@ -31,9 +31,10 @@ vh_web_lib(OpenGL::GL)
 # libc++ 13's gaps (<coroutine>, floating-point <charconv>, std::bit_cast), filled in one folder.
 include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/libcxx13)
 # Exceptions are part of the game's error handling (bad content, bad scripts): kept on, as
-# Emscripten's JavaScript-based exceptions (every call that may throw goes out through JavaScript) or
-# WebAssembly's own (no such detour; needs a browser from 2022 on, and node 17 or later).
-set(VH_WEB_EXCEPTIONS "js" CACHE STRING "How the browser build throws: js or wasm")
+# WebAssembly's own (no detour through JavaScript; browsers from 2022 on, node 17 or later) or, with
+# VH_WEB_EXCEPTIONS=js, Emscripten's JavaScript-based ones, where every call that may throw goes out
+# through JavaScript and back (the runner under node takes 1.4 times as long).
+set(VH_WEB_EXCEPTIONS "wasm" CACHE STRING "How the browser build throws: wasm or js")
 if(VH_WEB_EXCEPTIONS STREQUAL "wasm")
   add_compile_options(-fwasm-exceptions)
   add_link_options(-fwasm-exceptions)
@@ -41,9 +42,23 @@ else()
   add_compile_options(-fexceptions)
   add_link_options(-fexceptions)
 endif()
+# Emscripten's libc++ is built for size (-Oz), and its strings' members come from it out of line
+# (extern templates) rather than inlined into our code: std::string compare alone was 5 % of the
+# runner's time. Instantiated in our own -O2 code instead.
+add_compile_definitions(_LIBCPP_DISABLE_EXTERN_TEMPLATE)
 
 # LLVM 14 crashes at -O2 on some coroutine bodies in wasm; those files build at -O1.
 # vh_web_o1(FILE...) is called where such files are listed.
 function(vh_web_o1)
   set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS "-O1")
+endfunction()
+
+# The browser build compiles each library as a few large units (CMAKE_UNITY_BUILD in the web preset:
+# the templates every file instantiates are compiled once a unit, not once a file, which halves the
+# compile). Files whose file-local names clash with a neighbour's in such a unit are compiled on
+# their own: vh_web_own_unit(DIR FILE...), DIR the folder whose CMakeLists.txt adds the target. A new
+# clash shows as "redefinition of" or "is ambiguous" in the web build only; list the file here.
+function(vh_web_own_unit dir)
+  list(TRANSFORM ARGN PREPEND ${dir}/)
+  set_source_files_properties(${ARGN} DIRECTORY ${dir} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
