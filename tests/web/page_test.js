@@ -162,6 +162,15 @@ async function main() {
     const menuMs = await page.eval('performance.now()');
     console.log(`page test: first frame ${firstMs.toFixed(0)} ms after navigation; interactive menu ${menuMs.toFixed(0)} ms ` +
       `(${menu.time.toFixed(1)} s of game time; first state at ${first.time.toFixed(2)} s)`);
+    // Where the load went: the files, the WebAssembly ready, the game opened, its first frame.
+    const parts = await page.eval(`(() => {
+      const at = (name) => { const m = performance.getEntriesByName(name)[0]; return m ? Math.round(m.startTime) : -1; };
+      const files = performance.getEntriesByType('resource').filter((r) => /hearts[.](js|wasm|data)$/.test(r.name))
+        .map((r) => r.name.split('/').pop() + ' ' + Math.round(r.startTime) + '-' + Math.round(r.responseEnd) + ' ms').join(', ');
+      return files + '; runtime ready ' + at('vh-runtime') + ' ms, saves in ' + at('vh-saves') + ' ms, game opened ' +
+        at('vh-opened') + ' ms, first frame ' + at('vh-first-frame') + ' ms';
+    })()`);
+    console.log('page test: load: ' + parts);
     const mem = await page.eval('Module.HEAP8 ? Module.HEAP8.length : 0');
     console.log(`page test: wasm memory ${(mem / 1048576).toFixed(1)} MiB at the menu`);
 

@@ -22,4 +22,6 @@ set(VH_PNG_CHECK "${PROJECT_SOURCE_DIR}/build/default/bin/png_region_check" CACH
 add_test(NAME web/page_in_browser
   COMMAND ${NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.js ${CMAKE_BINARY_DIR}
     ${CMAKE_CURRENT_BINARY_DIR}/web-page ${VH_PNG_CHECK})
-set_tests_properties(web/page_in_browser PROPERTIES TIMEOUT 300 LABELS browser)
+# Mostly the game's own timeline in real time (the menu comes 13 s in): started first, so that the
+# scenario suite runs beside it rather than after it.
+set_tests_properties(web/page_in_browser PROPERTIES TIMEOUT 300 LABELS browser COST 1000)

@@ -53,6 +53,11 @@ const server = http.createServer((req, res) => {
   res.writeHead(200, headers);
   res.end(req.method === 'HEAD' ? undefined : body);
 });
+// Compressed before the first request, so that a page load does not wait for it (a static host
+// serves files compressed ahead of time the same way).
+for (const name of files) {
+  try { gzip(name, path.join(dir, name)); } catch (e) { /* not built yet: answered as such */ }
+}
 server.listen(port, '127.0.0.1', () => {
   console.log('serving http://127.0.0.1:' + server.address().port + '/');
 });

@@ -88,7 +88,10 @@ Module.vhMountSaves = function () {
   document.addEventListener('visibilitychange', function () { if (document.hidden) save(); });
 
   function start() {
+    performance.mark('vh-saves');  // the saves are back: the game opens
     var code = Module.ccall('vh_web_start', 'number', [], []);
+    performance.mark('vh-opened');  // content, window and store open; the first frame is next
+    requestAnimationFrame(function () { performance.mark('vh-first-frame'); });
     if (code !== 0 && Module.vhFailed) Module.vhFailed('The game could not start (code ' + code + ').');
   }
   function startWithout(why) {
