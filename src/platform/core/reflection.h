@@ -186,6 +186,13 @@ class TypeBuilder {
                                  Packer::Pack(member)});
     return *this;
   }
+  // A field a base class declares (&CarLevel::timer on a CarShaker): the same codec, the pointer
+  // converted to one into T.
+  template <class V, class B>
+    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
+  TypeBuilder& Field(std::string_view name, V B::*member) {
+    return Field(name, static_cast<V T::*>(member));
+  }
   // A field reached through an accessor (for classes composed of shared pieces). An accessor that
   // captures nothing is rebuilt where it is called, so it needs no std::function either.
   template <class F>
@@ -303,6 +310,7 @@ class TypeBuilder {
     return *this;
   }
 
+  // (A method a base class declares converts to T's: Handler("GetCar", &CarLevel::GetCar).)
   TypeBuilder& Handler(std::string_view name, void (T::*method)()) {
     t_.PutHandler(name, ArgKind::None, &CallMethod, Packer::Pack(method), true);
     return *this;
