@@ -7,6 +7,13 @@
 //   TypeRegistry::Get().Register<KissController>("KissController")
 //       .Field("changeRateUp", &KissController::changeRateUp)
 //       .Handler("OnTap", &KissController::OnTap);
+//
+// Where a registration lives: each source file that defines component classes ends with one free
+// function, `void Register<Name>()`, declared in its header after the classes, that registers the
+// classes of that file (a class with no source file of its own gets one for this). The area's
+// `*_types.cpp` only calls these in order: the order matters, since a Ref field names the type it
+// points at by the name that type has when the field is registered. A registration needs no
+// <nlohmann/json.hpp>: the codecs reach JSON out of line (codec.h), so it compiles to a few calls.
 #include <array>
 #include <cstdint>
 #include <cstring>

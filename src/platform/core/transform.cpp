@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
 
 namespace vh {
@@ -131,6 +132,28 @@ Rect RectTransform::WorldRect() const {
     parentSize = size;
   }
   return Rect{offset, scale * size};
+}
+
+void RegisterTransform() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Transform>("Transform")
+      .Inherits<Component>()
+      .NotCreatable()
+      .Field("localPosition", &Transform::localPosition)
+      .Field("localRotation", &Transform::localRotation)
+      .Field("localScale", &Transform::localScale)
+      .Property("position", [](Transform& t) { return t.position(); })
+      // The object's own active flag, for event lists ("arg": false switches a one-shot prompt off).
+      .HandlerFn<bool>("SetActive", [](Transform& t, bool on) { t.gameObject().SetActive(on); });
+
+  r.Register<RectTransform>("RectTransform")
+      .Inherits<Transform>()
+      .NotCreatable()
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot);
 }
 
 }  // namespace vh

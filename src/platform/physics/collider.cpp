@@ -1,6 +1,7 @@
 #include "platform/physics/collider.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_geometry.h"
@@ -52,6 +53,32 @@ Collider::Shape ConvexHullCollider::shape() const {
   Shape s{detail::ShapeKind::ConvexHull};
   s.points = &points;
   return s;
+}
+
+void RegisterColliders() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Collider>("Collider").Inherits<Component>().Field("isTrigger", &Collider::isTrigger);
+
+  r.Register<BoxCollider>("BoxCollider")
+      .Inherits<Collider>()
+      .Field("center", &BoxCollider::center)
+      .Field("size", &BoxCollider::size);
+
+  r.Register<SphereCollider>("SphereCollider")
+      .Inherits<Collider>()
+      .Field("center", &SphereCollider::center)
+      .Field("radius", &SphereCollider::radius);
+
+  r.Register<CapsuleCollider>("CapsuleCollider")
+      .Inherits<Collider>()
+      .Field("center", &CapsuleCollider::center)
+      .Field("radius", &CapsuleCollider::radius)
+      .Field("height", &CapsuleCollider::height)
+      .Field("direction", &CapsuleCollider::direction);
+
+  r.Register<ConvexHullCollider>("ConvexHullCollider")
+      .Inherits<Collider>()
+      .Field("points", &ConvexHullCollider::points);
 }
 
 }  // namespace vh

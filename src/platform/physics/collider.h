@@ -87,4 +87,7 @@ class ConvexHullCollider final : public Collider {
   [[nodiscard]] Shape shape() const override;
 };
 
+// Registers Collider, BoxCollider, SphereCollider, CapsuleCollider and ConvexHullCollider with the type registry.
+void RegisterColliders();
+
 }  // namespace vh
