@@ -6,8 +6,7 @@ namespace vh {
 
 class SpecialDateScenario : public Component {};
 
-// Registers SpecialDateScenario with the type registry (a marker, so here rather than in a file of
-// its own).
-inline void RegisterSpecialDateScenario() { TypeRegistry::Get().Register<SpecialDateScenario>("SpecialDateScenario"); }
+// Registers SpecialDateScenario with the type registry.
+void RegisterSpecialDateScenario();
 
 }  // namespace vh
