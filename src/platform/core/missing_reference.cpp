@@ -53,7 +53,7 @@ struct Found {
 Found FindField(Component* first, const void* where) {
   Found found;
   if (!where) return found;
-  if (first) {
+  if (first && first->IsAttached()) {
     if (auto name = FieldAt(*first, where)) return {first, std::move(*name)};
   }
   struct Search {
@@ -66,7 +66,7 @@ Found FindField(Component* first, const void* where) {
         auto& s = *static_cast<Search*>(context);
         if (s.found->owner) return;
         auto* c = dynamic_cast<Component*>(&o);
-        if (!c || c == s.skip) return;
+        if (!c || c == s.skip || !c->IsAttached()) return;
         if (auto name = FieldAt(*c, s.where)) *s.found = {c, std::move(*name)};
       },
       &search);
