@@ -117,7 +117,8 @@ void CarShaker::Update() {
   }
   const float dt = Time::deltaTime();
   Transform& car = transform();
-  const glm::vec3 target = RefAt(waypoints, static_cast<std::size_t>(currentWaypointIndex), "CarShaker", "waypoints").position();
+  const glm::vec3 target =
+      RefAt(waypoints, static_cast<std::size_t>(currentWaypointIndex), "CarShaker", "waypoints").position();
   car.SetPosition(math::MoveTowards(car.position(), target, speed * dt));
   if (glm::distance(car.position(), target) < kArrivalDistance) {
     currentWaypointIndex = (currentWaypointIndex + 1) % static_cast<int>(waypoints.size());

@@ -149,6 +149,8 @@ void PlayerWalkGettingFlowers::LevelFailDialgue() {
   levelFailUI->Show();
 }
 
-void PlayerWalkGettingFlowers::PlayHearts(std::size_t i) { RefAt(ProbesGettingHeart, i, "PlayerWalkGettingFlowers", "ProbesGettingHeart").Play(); }
+void PlayerWalkGettingFlowers::PlayHearts(std::size_t i) {
+  RefAt(ProbesGettingHeart, i, "PlayerWalkGettingFlowers", "ProbesGettingHeart").Play();
+}
 
 }  // namespace vh

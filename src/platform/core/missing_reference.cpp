@@ -17,16 +17,25 @@ namespace {
 
 // Logs `line` unless it was logged for the same component already. Keyed by the component's
 // generation-checked handle, so a new level's component reports afresh; a line of no component is
-// keyed by its text alone.
-void LogErrorOnce(const Component* owner, std::string line) {
+// keyed by its text alone. The lines of components that are gone are dropped now and then, so that
+// objects spawned with an empty reference all game long do not grow the set without bound.
+void LogReferenceErrorOnce(const Component* owner, std::string line) {
   static std::set<std::tuple<std::uint32_t, std::uint32_t, std::string>> reported;
+  static std::size_t pruneAt = 1024;
   const Handle h = owner ? owner->handle() : Handle{};
   auto [it, added] = reported.emplace(h.index, h.generation, std::move(line));
-  if (added) Debug::LogError(std::get<2>(*it));
+  if (!added) return;
+  Debug::LogError(std::get<2>(*it));
+  if (reported.size() < pruneAt) return;
+  std::erase_if(reported, [](const auto& k) {
+    const Handle of{std::get<0>(k), std::get<1>(k)};
+    return !of.IsNull() && Object::Resolve(of) == nullptr;
+  });
+  pruneAt = 2 * reported.size() + 1024;
 }
 
 // The name of the field of c that holds the reference (or list) at `where`: "Girl", "Arms[2]".
-std::optional<std::string> FieldAt(Component& c, const void* where) {
+std::optional<std::string> ReferenceFieldAt(Component& c, const void* where) {
   const auto at = reinterpret_cast<std::uintptr_t>(where);
   std::optional<std::string> out;
   c.type().ForEachField([&](const FieldInfo& f) {
@@ -43,44 +52,44 @@ std::optional<std::string> FieldAt(Component& c, const void* where) {
   return out;
 }
 
-struct Found {
+struct FoundField {
   Component* owner = nullptr;
   std::string field;
 };
 
 // The component and field a reference lies in: the component whose code met it first, then every
 // live component (a step may reach into another component whose reference is missing).
-Found FindField(Component* first, const void* where) {
-  Found found;
+FoundField FindReferenceField(Component* first, const void* where) {
+  FoundField found;
   if (!where) return found;
   if (first && first->IsAttached()) {
-    if (auto name = FieldAt(*first, where)) return {first, std::move(*name)};
+    if (auto name = ReferenceFieldAt(*first, where)) return {first, std::move(*name)};
   }
-  struct Search {
+  struct FieldSearch {
     const void* where;
     Component* skip;
-    Found* found;
+    FoundField* found;
   } search{where, first, &found};
   Object::ForEachLive(
       [](Object& o, void* context) {
-        auto& s = *static_cast<Search*>(context);
+        auto& s = *static_cast<FieldSearch*>(context);
         if (s.found->owner) return;
         auto* c = dynamic_cast<Component*>(&o);
         if (!c || c == s.skip || !c->IsAttached()) return;
-        if (auto name = FieldAt(*c, s.where)) *s.found = {c, std::move(*name)};
+        if (auto name = ReferenceFieldAt(*c, s.where)) *s.found = {c, std::move(*name)};
       },
       &search);
   return found;
 }
 
-std::string Line(const Component& owner, std::string_view field, std::string_view what) {
+std::string MissingLine(const Component& owner, std::string_view field, std::string_view what) {
   return fmt::format("{}: {}.{} {}", owner.gameObject().Path(), owner.type().name, field, what);
 }
 
 }  // namespace
 
 void LogMissingReferenceOnce(const Component& owner, std::string_view field) {
-  LogErrorOnce(&owner, Line(owner, field, "is not set"));
+  LogReferenceErrorOnce(&owner, MissingLine(owner, field, "is not set"));
 }
 
 void ThrowMissingEntry(std::string_view owner, std::string_view field, std::size_t i, std::size_t size,
@@ -93,18 +102,20 @@ void ThrowMissingEntry(std::string_view owner, std::string_view field, std::size
 
 void ReportMissingReference(const MissingReference& e, const Component* owner, std::string_view where) {
   // The search only compares addresses with the components' fields; nothing is changed.
-  Found f = FindField(const_cast<Component*>(owner), e.where());
+  FoundField f = FindReferenceField(const_cast<Component*>(owner), e.where());
   if (!f.owner) {
-    LogErrorOnce(owner, fmt::format("{} in {}", e.what(), where));
+    LogReferenceErrorOnce(owner, fmt::format("{} in {}", e.what(), where));
     return;
   }
+  std::string what;
   switch (e.kind()) {
-    case MissingReference::Kind::NotSet: LogErrorOnce(f.owner, Line(*f.owner, f.field, "is not set")); break;
-    case MissingReference::Kind::Destroyed: LogErrorOnce(f.owner, Line(*f.owner, f.field, "was destroyed")); break;
+    case MissingReference::Kind::NotSet: what = "is not set"; break;
+    case MissingReference::Kind::Destroyed: what = "was destroyed"; break;
     case MissingReference::Kind::NoElement:
-      LogErrorOnce(f.owner, Line(*f.owner, f.field, fmt::format("has no element {} (it has {})", e.element(), e.size())));
+      what = fmt::format("has no element {} (it has {})", e.element(), e.size());
       break;
   }
+  LogReferenceErrorOnce(f.owner, MissingLine(*f.owner, f.field, what));
 }
 
 }  // namespace vh

@@ -156,7 +156,8 @@ void Scheduler::RunDue() {
     if (p.wait == WaitKind::Seconds) due = s.resumeAt <= now;
     else if (p.wait == WaitKind::Until) {
       bool ok = false;
-      Guarded("a routine's wait condition", [&] { ok = p.until(); });
+      auto* owner = static_cast<Component*>(Object::Resolve(s.owner));
+      GuardedFor(owner, "a routine's wait condition", [&] { ok = p.until(); });
       due = ok;
     }
     if (due) ResumeSlot(i);
