@@ -19,6 +19,7 @@ namespace vh {
 class Runtime;
 class GameObject;
 class ContentBuilder;
+struct Blueprint;
 
 class Content {
  public:
@@ -55,10 +56,13 @@ class Content {
   const File& ParsedFile(const std::filesystem::path& relative) const;
   static std::shared_ptr<const Content> Finish(std::shared_ptr<Content> c);
   // Builds every scene and template once without a runtime (objects owned by the builder).
-  void Check() const;
+  void Check();
   std::function<const nlohmann::json&(const std::filesystem::path&)> Files() const;
   void BuildSceneWith(ContentBuilder& b, std::string_view name) const;
   GameObject& BuildTemplateWith(ContentBuilder& b, std::string_view name) const;
+  // Builds from a blueprint the check made; false when there is none.
+  bool BuildFromBlueprint(ContentBuilder& b, const std::map<std::string, std::shared_ptr<const Blueprint>, std::less<>>& from,
+                          std::string_view name) const;
 
   std::filesystem::path dir_;
   std::vector<std::string> scenes_;
@@ -67,6 +71,10 @@ class Content {
   std::map<std::string, int, std::less<>> layers_;
   nlohmann::json settings_;
   mutable std::map<std::string, File> files_;
+  // Each scene and template as the check at load built it (objects, values, components and their
+  // fields' content, in build order): a load replays it instead of walking the JSON again.
+  std::map<std::string, std::shared_ptr<const Blueprint>, std::less<>> sceneBlueprints_;
+  std::map<std::string, std::shared_ptr<const Blueprint>, std::less<>> templateBlueprints_;
   const std::map<std::string, std::string>* memory_ = nullptr;  // only while loading from memory
 };
 
