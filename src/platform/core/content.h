@@ -45,6 +45,19 @@ class Content {
   std::vector<GameObject*> BuildScene(Runtime& rt, std::string_view name) const;
   GameObject& BuildTemplate(Runtime& rt, std::string_view name) const;
 
+  // A value made from this content's files once and shared by every later load of the same name
+  // (an animator controller): `make` runs again only while it fails (throws). Values of one kind
+  // (a type's own word, "animator controller") share a table.
+  template <class T, class Make>
+  std::shared_ptr<const T> Shared(std::string_view kind, std::string_view name, Make make) const {
+    auto table = shared_.find(kind);
+    if (table == shared_.end()) table = shared_.emplace(std::string(kind), SharedTable()).first;
+    if (auto it = table->second.find(name); it != table->second.end()) return std::static_pointer_cast<const T>(it->second);
+    std::shared_ptr<const T> made = make();
+    table->second.emplace(std::string(name), made);
+    return made;
+  }
+
   // The content loaded by the running runtime (for layer names in field loaders).
   static const Content* Current();
 
@@ -71,6 +84,8 @@ class Content {
   std::map<std::string, int, std::less<>> layers_;
   nlohmann::json settings_;
   mutable std::map<std::string, File> files_;
+  using SharedTable = std::map<std::string, std::shared_ptr<const void>, std::less<>>;
+  mutable std::map<std::string, SharedTable, std::less<>> shared_;
   // Each scene and template as the check at load built it (objects, values, components and their
   // fields' content, in build order): a load replays it instead of walking the JSON again.
   std::map<std::string, std::shared_ptr<const Blueprint>, std::less<>> sceneBlueprints_;
