@@ -120,6 +120,7 @@ struct Blueprint {
   std::vector<Rename> renames;
   std::vector<std::string> texts;  // files and places
   std::vector<Find> finds;
+  std::size_t fixes = 0;  // references the build resolved at its end
 };
 
 // Builds object trees from JSON nodes and resolves references once every object exists. With a
@@ -175,6 +176,7 @@ class ContentBuilder final : public LoadContext {
 
   // Runs the deferred reference fixes; every error names its file and place.
   void Finish() {
+    if (record_) record_->fixes = fixes_.size();
     for (auto& [file, fix] : fixes_) {
       file_ = file;
       try {
@@ -228,6 +230,7 @@ class ContentBuilder final : public LoadContext {
   void Replay(const Blueprint& bp) {
     replay_ = &bp;
     made_.reserve(bp.objects.size());
+    fixes_.reserve(bp.fixes);
     GameObject* go = nullptr;
     Component* component = nullptr;
     for (const Blueprint::Op& op : bp.ops) {
