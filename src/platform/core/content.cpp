@@ -177,12 +177,13 @@ class ContentBuilder final : public LoadContext {
   // Runs the deferred reference fixes; every error names its file and place.
   void Finish() {
     if (record_) record_->fixes = fixes_.size();
+    placeRef_ = nullptr;
     for (auto& [file, fix] : fixes_) {
-      file_ = file;
+      file_ = fixFiles_[file];
       try {
         fix();
       } catch (const ContentError& e) {
-        throw ContentError(file + ": " + e.what());
+        throw ContentError(file_ + ": " + e.what());
       }
     }
     fixes_.clear();
@@ -233,6 +234,7 @@ class ContentBuilder final : public LoadContext {
     fixes_.reserve(bp.fixes);
     GameObject* go = nullptr;
     Component* component = nullptr;
+    std::uint32_t file = static_cast<std::uint32_t>(-1);  // the text file_ holds
     for (const Blueprint::Op& op : bp.ops) {
       switch (op.step) {
         case Blueprint::Step::Object: {
@@ -274,12 +276,15 @@ class ContentBuilder final : public LoadContext {
           break;
         case Blueprint::Step::Field: {
           const Blueprint::Field& f = bp.fields[op.index];
-          file_ = bp.texts[f.file];
-          place_ = bp.texts[f.place];
+          if (f.file != file) {
+            file = f.file;
+            file_ = bp.texts[f.file];
+          }
+          placeRef_ = &bp.texts[f.place];
           try {
             f.owner->fields[f.index].load(*component, *f.value, *this);
           } catch (const ContentError& e) {
-            At(place_, e.what());
+            At(*placeRef_, e.what());
           }
           break;
         }
@@ -317,8 +322,15 @@ class ContentBuilder final : public LoadContext {
     return at->second.object;
   }
  public:
-  void Defer(std::function<void()> fix) override { fixes_.emplace_back(file_, std::move(fix)); }
-  [[nodiscard]] std::string Place() const override { return place_; }
+  void Defer(std::function<void()> fix) override {
+    // Fixes name their file by index: a build has few files and many references.
+    if (lastFixFile_ >= fixFiles_.size() || fixFiles_[lastFixFile_] != file_) {
+      lastFixFile_ = static_cast<std::size_t>(std::find(fixFiles_.begin(), fixFiles_.end(), file_) - fixFiles_.begin());
+      if (lastFixFile_ == fixFiles_.size()) fixFiles_.push_back(file_);
+    }
+    fixes_.emplace_back(lastFixFile_, std::move(fix));
+  }
+  [[nodiscard]] std::string Place() const override { return CurrentPlace(); }
   void Charge(std::size_t bytes) override {
     bytes_ += bytes;
     if (bytes_ > kMaxBytesPerBuild)
@@ -415,7 +427,9 @@ class ContentBuilder final : public LoadContext {
   }
 
   // "FILE: PLACE: what", or "FILE: what" at a file's root (no empty place between two colons).
-  [[noreturn]] void Fail(const std::string& what) const { At(place_, what); }
+  [[noreturn]] void Fail(const std::string& what) const { At(CurrentPlace(), what); }
+  // The place being loaded: a replayed field's from the blueprint, else the walk's own.
+  [[nodiscard]] const std::string& CurrentPlace() const { return placeRef_ ? *placeRef_ : place_; }
   [[noreturn]] void At(const std::string& place, const std::string& what) const {
     throw ContentError(file_ + ": " + (place.empty() ? "" : place + ": ") + what);
   }
@@ -558,7 +572,10 @@ class ContentBuilder final : public LoadContext {
   std::size_t indexedRoots_ = 0;
   std::vector<std::unique_ptr<GameObject>> owned_;  // without a runtime only
   std::vector<GameObject*> roots_;
-  std::vector<std::pair<std::string, std::function<void()>>> fixes_;
+  std::vector<std::pair<std::size_t, std::function<void()>>> fixes_;  // file (in fixFiles_), fix
+  std::vector<std::string> fixFiles_;
+  std::size_t lastFixFile_ = 0;
+  const std::string* placeRef_ = nullptr;  // while replaying a field
   // Recording a blueprint (without a runtime): each object's ordinal, the texts kept.
   Blueprint* record_ = nullptr;
   std::unordered_map<const GameObject*, std::uint32_t> ordinals_;
