@@ -4,6 +4,7 @@
 #include "levels/pose_readouts.h"
 #include "platform/animation/multi_aim_constraint.h"
 #include "platform/core/math.h"
+#include "platform/core/missing_reference.h"
 #include "platform/core/reflection.h"
 #include "platform/store/player_prefs.h"
 #include "shell/store_keys.h"
@@ -118,7 +119,8 @@ void CarShaker::Update() {
   }
   const float dt = Time::deltaTime();
   Transform& car = transform();
-  const glm::vec3 target = waypoints.at(static_cast<std::size_t>(currentWaypointIndex))->position();
+  const glm::vec3 target =
+      RefAt(waypoints, static_cast<std::size_t>(currentWaypointIndex), "CarShaker", "waypoints").position();
   car.SetPosition(math::MoveTowards(car.position(), target, speed * dt));
   if (glm::distance(car.position(), target) < kArrivalDistance) {
     currentWaypointIndex = (currentWaypointIndex + 1) % static_cast<int>(waypoints.size());
