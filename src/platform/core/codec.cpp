@@ -127,6 +127,34 @@ std::optional<std::string> ReferencePathOf(const nlohmann::json& j) {
   return j.get<std::string>();
 }
 
+void LoadReference(void* ref, RefSet set, const nlohmann::json& j, LoadContext& ctx) {
+  std::optional<std::string> given = ReferencePathOf(j);
+  if (!given) {
+    set(ref, nullptr, {}, {});
+    return;
+  }
+  std::string path = std::move(*given);
+  std::string place = ctx.Place();
+  ctx.Defer([ref, set, &ctx, path, place] {
+    GameObject* go = ResolveReferencePath(ctx, path, place);
+    set(ref, go, path, place);
+  });
+}
+
+void ParseReference(void* ref, RefSet set, std::string_view s) {
+  if (s == "null") {
+    set(ref, nullptr, {}, {});
+    return;
+  }
+  GameObject* go = FindObjectByPathInRuntime(s);
+  if (!go) throw ValueError(fmt::format("no object at path '{}'", s));
+  try {
+    set(ref, go, std::string(s), "");
+  } catch (const ContentError& e) {
+    throw ValueError(e.what());
+  }
+}
+
 std::size_t ArrayLength(const nlohmann::json& j, LoadContext& ctx, std::size_t elementSize) {
   if (!j.is_array()) ThrowTypeError(j, "an array");
   ctx.Charge(j.size() * elementSize);

@@ -260,35 +260,21 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 GameObject* ResolveReferencePath(LoadContext& ctx, const std::string& path, const std::string& place);
 Component* ComponentOfType(GameObject& go, const std::type_info& type);
 
+// A reference's load and parse, out of line: `set` (one small function a referenced type) points the
+// Ref at `ref` at the component found on `go` (nullptr: at nothing), throwing ContentError if the
+// object has none.
+using RefSet = void (*)(void* ref, GameObject* go, const std::string& path, const std::string& place);
+void LoadReference(void* ref, RefSet set, const nlohmann::json& j, LoadContext& ctx);
+void ParseReference(void* ref, RefSet set, std::string_view s);
+
 template <class T>
 struct Codec<Ref<T>> {
   static std::string TypeName();
-  static void Load(Ref<T>& v, const nlohmann::json& j, LoadContext& ctx) {
-    std::optional<std::string> given = ReferencePathOf(j);
-    if (!given) {
-      v = Ref<T>();
-      return;
-    }
-    std::string path = std::move(*given);
-    std::string place = ctx.Place();
-    ctx.Defer([&v, &ctx, path, place] {
-      GameObject* go = ResolveReferencePath(ctx, path, place);
-      v = Resolve(*go, path, place);
-    });
-  }
+  static void Load(Ref<T>& v, const nlohmann::json& j, LoadContext& ctx) { LoadReference(&v, &Set, j, ctx); }
   static std::string Text(const Ref<T>& v) { return v ? ObjectPathOf(v.get()) : "null"; }
-  static void Parse(Ref<T>& v, std::string_view s) {
-    if (s == "null") {
-      v = Ref<T>();
-      return;
-    }
-    GameObject* go = FindObjectByPathInRuntime(s);
-    if (!go) throw ValueError(fmt::format("no object at path '{}'", s));
-    try {
-      v = Resolve(*go, std::string(s), "");
-    } catch (const ContentError& e) {
-      throw ValueError(e.what());
-    }
+  static void Parse(Ref<T>& v, std::string_view s) { ParseReference(&v, &Set, s); }
+  static void Set(void* ref, GameObject* go, const std::string& path, const std::string& place) {
+    *static_cast<Ref<T>*>(ref) = go ? Ref<T>(Resolve(*go, path, place)) : Ref<T>();
   }
   static T* Resolve(GameObject& go, const std::string& path, const std::string& place);
 };
