@@ -22,7 +22,7 @@ class GameObject final : public Object {
 
   [[nodiscard]] Transform& transform() const { return *transform_; }
   // The rect transform of a UI object, or nullptr for a 3D object.
-  [[nodiscard]] RectTransform* rectTransform() const;
+  [[nodiscard]] RectTransform* rectTransform() const { return rect_; }
   // The runtime the object lives in. Objects built only to check content have none; nothing calls
   // into them before they are discarded.
   [[nodiscard]] Runtime& runtime() const { return *runtime_; }
@@ -76,6 +76,7 @@ class GameObject final : public Object {
 
   Runtime* runtime_;
   Transform* transform_ = nullptr;
+  RectTransform* rect_ = nullptr;  // transform_ when it is a rect transform (fixed at construction)
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
