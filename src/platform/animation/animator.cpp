@@ -456,12 +456,13 @@ void Animator::ApplyPose() {
       if (w <= 0.0f) continue;
       const AnimatorLayerDef& def = bound_->layers[l];
       // Each side of a fade starts from the value below; a state that does not animate the joint keeps it.
-      auto sample = [&](int state, double time, glm::vec3& p, glm::quat& r) {
+      // The time is where PoseUnchanged found the state samples (0 for a state that holds still,
+      // whose one-key tracks read the same at any time).
+      auto sample = [&](int state, double local, glm::vec3& p, glm::quat& r) {
         const AnimatorStateDef& s = def.states[state];
         int ti = s.trackOfJoint[j];
         if (ti < 0) return false;
         const JointTrack& track = s.tracks[ti];
-        double local = s.loop ? std::fmod(time, static_cast<double>(s.duration)) : std::min(time, static_cast<double>(s.duration));
         glm::vec3 sp;
         glm::quat sr;
         track.Sample(static_cast<float>(local), sp, sr);
@@ -471,13 +472,14 @@ void Animator::ApplyPose() {
       };
       glm::vec3 p = pos;
       glm::quat r = rot;
-      bool has = sample(L.state, L.time, p, r);
+      const PoseKey& key = poseKey_[l];
+      bool has = sample(L.state, key.time, p, r);
       if (L.fromState >= 0) {
         glm::vec3 fp = pos;
         glm::quat fr = rot;
-        bool fromHas = sample(L.fromState, L.fromTime, fp, fr);
+        bool fromHas = sample(L.fromState, key.fromTime, fp, fr);
         if (!has && !fromHas) continue;
-        float f = L.fadeDuration > 0.0f ? math::Clamp01(L.fadeTime / L.fadeDuration) : 1.0f;
+        float f = key.fade;
         p = math::Lerp(fp, p, f);
         r = math::Slerp(fr, r, f);
       } else if (!has) {
@@ -494,6 +496,17 @@ void Animator::ApplyPose() {
   }
 }
 
+// The values RootMotion would have stored in a frame without root motion, from the pose now.
+glm::vec3 Animator::deltaPosition() const {
+  if (!rootAtObject_) return deltaPosition_;
+  return transform().rotation() * (glm::vec3(0.0f) * rootStep_);
+}
+glm::vec3 Animator::rootPosition() const {
+  if (!rootAtObject_) return rootPosition_;
+  return transform().position() + deltaPosition();
+}
+glm::quat Animator::rootRotation() const { return rootAtObject_ ? transform().rotation() : rootRotation_; }
+
 void Animator::RootMotion(float dt) {
   const AnimatorLayerDef& def = bound_->layers[0];
   const LayerState& L = layers_[0];
@@ -506,9 +519,16 @@ void Animator::RootMotion(float dt) {
     velocity = math::Lerp(from.rootVelocity, velocity, f);
     angular = math::Lerp(from.rootAngularVelocity, angular, f);
   }
+  float step = dt * speed;
+  if (velocity == glm::vec3(0.0f) && angular == 0.0f && onAnimatorMove.size() == 0) {
+    // Nothing moves the root and nobody takes it: the world pose is read only if a getter asks.
+    rootAtObject_ = true;
+    rootStep_ = step;
+    return;
+  }
+  rootAtObject_ = false;
   Transform& t = transform();
   glm::quat rot = t.rotation();
-  float step = dt * speed;
   deltaPosition_ = rot * (velocity * step);
   rootPosition_ = t.position() + deltaPosition_;
   rootRotation_ = angular != 0.0f ? glm::normalize(rot * math::AngleAxis(angular * step, {0, 1, 0})) : rot;
