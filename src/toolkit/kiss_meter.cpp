@@ -90,7 +90,10 @@ void KissMeter::WriteDisplay() {
 
 void KissMeter::WriteText() {
   if (!style.writesText) return;
-  FormatPercent(percentage, textBuffer_);
+  if (const int shown = math::RoundToInt(percentage); textBuffer_.empty() || shown != textPercent_) {
+    textPercent_ = shown;
+    FormatPercent(percentage, textBuffer_);
+  }
   if (Text* text = Need(percentageText, *owner_, names.text ? names.text : "percentageText")) text->text.assign(textBuffer_);
 }
 

@@ -130,11 +130,17 @@ void FillPercentLabel::Show() {
   if (!source || !text) return;
   float f = source->fillAmount();
   int percent = std::isnan(f) ? 0 : static_cast<int>(std::lround(f * 100.0f));
-  std::string n = std::to_string(percent);
-  std::string out = format;
-  if (auto at = out.find("{}"); at != std::string::npos) out.replace(at, 2, n);
-  else out = n;
-  text->text = out;
+  if (!made_ || percent != shownPercent_ || format != shownFormat_) {
+    made_ = true;
+    shownPercent_ = percent;
+    shownFormat_ = format;
+    std::string n = std::to_string(percent);
+    shown_ = format;
+    if (auto at = shown_.find("{}"); at != std::string::npos) shown_.replace(at, 2, n);
+    else shown_ = n;
+  }
+  // Written every frame, as before: a text changed by other code meanwhile is put back.
+  text->text = shown_;
 }
 
 float LookWarning::AngleToTarget() const {
