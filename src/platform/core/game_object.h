@@ -27,6 +27,8 @@ class GameObject final : public Object {
   // into them before they are discarded.
   [[nodiscard]] Runtime& runtime() const { return *runtime_; }
 
+  // Kept through scene loads (DontDestroyOnLoad on its root).
+  [[nodiscard]] bool persistent() const { return persistent_; }
   [[nodiscard]] bool activeSelf() const { return activeSelf_; }
   [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
   // Runs Awake/OnEnable or OnDisable on the subtree at once, as the engine does.
