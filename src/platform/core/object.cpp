@@ -37,4 +37,10 @@ ObjectTable& Table() {
 Object::Object() : handle_(Table().Add(this)) {}
 Object::~Object() { Table().Remove(handle_); }
 
+void Object::ForEachLive(void (*visit)(Object&, void*), void* context) {
+  auto& t = Table();
+  for (std::size_t i = 1; i < t.slots.size(); ++i)  // visit may create objects: the table may grow
+    if (Object* o = t.slots[i].object) visit(*o, context);
+}
+
 }  // namespace vh
