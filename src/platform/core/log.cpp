@@ -20,10 +20,12 @@ char* detail::FormatLogTime(char* out, double t) {
   if (!(t >= 0.0 && t < 1e15) || std::signbit(t)) return nullptr;
   std::uint64_t q = 0;  // t * 1000, rounded half to even
   if (t > 0.0) {
-    int e = 0;
-    const double f = std::frexp(t, &e);                              // t = f * 2^e, 0.5 <= f < 1
-    const auto m = static_cast<std::uint64_t>(std::ldexp(f, 53));    // exact: t = m * 2^(e - 53)
-    const int shift = 53 - e;                                        // t * 1000 = m * 1000 / 2^shift
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &t, sizeof bits);
+    const auto biased = static_cast<int>(bits >> 52);  // the sign bit is clear
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased != 0) m |= std::uint64_t{1} << 52;               // t = m * 2^(biased - 1075) (1074 subnormal)
+    const int shift = biased != 0 ? 1075 - biased : 1074;        // t * 1000 = m * 1000 / 2^shift, m < 2^53
     if (shift <= 0) {
       q = (m * 1000u) << -shift;  // below 1e15: no overflow
     } else if (shift < 64) {
