@@ -389,14 +389,13 @@ bool Animator::EvaluateTransitions(int l, double n0, double n1) {
     if (!cur.loop || e >= 1.0) return n1 >= e;
     return std::floor(n1 - e) > std::floor(n0 - e);  // crossed k + e in (n0, n1]
   };
+  // Any State transitions first, then (not during a fade) those of the current state, each in order.
   for (int pass = 0; pass < 2; ++pass) {
-    for (const AnimatorTransition& t : def.transitions) {
-      bool any = t.from == AnimatorTransition::kAnyState;
-      if (pass == 0) {
-        if (!any || (t.to == L.state && !t.canTransitionToSelf)) continue;
-      } else {
-        if (any || L.fromState >= 0 || t.from != L.state) continue;
-      }
+    if (pass == 1 && L.fromState >= 0) break;
+    const std::vector<int>& candidates = pass == 0 ? def.anyStateTransitions : cur.transitionsFrom;
+    for (int index : candidates) {
+      const AnimatorTransition& t = def.transitions[static_cast<std::size_t>(index)];
+      if (pass == 0 && t.to == L.state && !t.canTransitionToSelf) continue;
       if (!exitReached(t) || !ConditionsHold(t)) continue;
       for (const AnimatorCondition& c : t.conditions)
         if (bound_->parameters[c.parameter].type == AnimatorParameterType::Trigger) values_[c.parameter].b = false;
@@ -411,9 +410,7 @@ bool Animator::PoseUnchanged() {
   const std::size_t nl = layers_.size(), nj = joints_.size();
   // Where a state samples: wrapped or clamped into it; a state with no moving track anywhere.
   auto sampledAt = [](const AnimatorStateDef& s, double time) {
-    bool still = true;
-    for (const JointTrack& t : s.tracks) still = still && t.keys.size() <= 1;
-    if (still) return 0.0;
+    if (s.still) return 0.0;
     return s.loop ? std::fmod(time, static_cast<double>(s.duration)) : std::min(time, static_cast<double>(s.duration));
   };
   bool same = poseKey_.size() == nl && posePosition_.size() == nj;
