@@ -47,7 +47,7 @@ TEST_F(ContentTest, BuildsObjectsFieldsReferencesAndBindings) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->layer, 8);
   EXPECT_EQ(a->tag, "Player");
-  EXPECT_EQ(a->transform().localPosition, glm::vec3(1, 2, 3));
+  EXPECT_EQ(a->transform().localPosition(), glm::vec3(1, 2, 3));
   auto* greeter = a->GetComponent<Greeter>();
   EXPECT_EQ(greeter->count, 2);
   GameObject* b = rt.FindByPath("B");

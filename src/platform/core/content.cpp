@@ -292,9 +292,9 @@ class ContentBuilder final : public LoadContext {
       }
     }
     Transform& t = go.transform();
-    if (j.contains("position")) Value(t.localPosition, j["position"], place + "/position");
-    if (j.contains("rotation")) Value(t.localRotation, j["rotation"], place + "/rotation");
-    if (j.contains("scale")) Value(t.localScale, j["scale"], place + "/scale");
+    if (j.contains("position")) Value(t.EditLocalPosition(), j["position"], place + "/position");
+    if (j.contains("rotation")) Value(t.EditLocalRotation(), j["rotation"], place + "/rotation");
+    if (j.contains("scale")) Value(t.EditLocalScale(), j["scale"], place + "/scale");
     if (j.contains("rect")) {
       const auto& r = j["rect"];
       if (!r.is_object()) At(place + "/rect", "\"rect\" must be an object");
