@@ -236,6 +236,63 @@ TEST_F(PhysicsTest, QueriesSeeTransformsMovedByCodeWithoutAStep) {
   EXPECT_FLOAT_EQ(hit.distance, 4.5f);
 }
 
+// A sync takes only the transforms written since the last one and walks down from them: a move of a
+// far ancestor, a child hung under an object no collider's path held yet, and that object moved in the
+// same breath, are all seen by the next ray with no step and no explicit sync.
+TEST_F(PhysicsTest, TheNextRaySeesAMovedAncestorAndANewParentWithoutASync) {
+  GameObject& street = rt.CreateObject("Street");
+  GameObject& house = rt.CreateObject("House", &street.transform());
+  BoxCollider& box = Box("Crate", {0, 0, 5});
+  box.transform().SetParent(&house.transform(), false);
+  Step();
+  RaycastHit hit;
+  street.transform().SetLocalPosition({0, 0, 2});  // only the grandparent is written
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 6.5f);
+  street.transform().SetLocalRotation(math::Euler({0, 90, 0}));  // the crate swings round to +x
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit, 20.0f));
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 0, 2), glm::vec3(1, 0, 0), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+
+  GameObject& cart = rt.CreateObject("Cart");  // on no collider's path yet
+  box.transform().SetParent(&cart.transform(), false);
+  cart.transform().SetLocalPosition({0, 0, -10});  // before any query
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, -1), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+  cart.transform().SetLocalPosition({0, 0, -20});  // and after it
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, -1), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 14.5f);
+  street.transform().SetLocalPosition({0, 0, 100});  // the old path no longer moves it
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, -1), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 14.5f);
+}
+
+// Shape fields go through setters (and reflection's accessors) that tell the world, so a shape changed
+// between two queries is seen by the second one without a step.
+TEST_F(PhysicsTest, AShapeChangedBetweenTwoQueriesIsSeenByTheSecond) {
+  BoxCollider& box = Box("Crate", {0, 0, 5});
+  SphereCollider& ball = Make<SphereCollider>("Ball", {5, 0, 0});
+  Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+  box.SetSize({1, 1, 3});
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 3.5f);
+  box.SetIsTrigger(true);
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit, Physics::kInfinity,
+                                LayerMask::Everything(), QueryTriggerInteraction::Ignore));
+
+  const FieldInfo* radius = TypeRegistry::Get().Of<SphereCollider>().FindField("radius");
+  ASSERT_NE(radius, nullptr);
+  radius->parse(ball, "2");  // as a script's set-field writes it
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(1, 0, 0), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 3.0f);
+  ball.SetRadius(2.0f);  // the same value: nothing to rebuild, still there
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(1, 0, 0), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 3.0f);
+}
+
 // A batch syncs once, when it opens: what moved before it is seen by all its queries; a batch inside
 // a batch changes nothing; after it, queries sync again.
 TEST_F(PhysicsTest, AQueryBatchSyncsOnceWhenItOpens) {
