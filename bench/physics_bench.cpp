@@ -156,7 +156,7 @@ void ReportAllocations(benchmark::State& state, std::uint64_t before) {
 
 void BM_WatcherFrame(benchmark::State& state) {
   Room room;
-  std::vector<Collider*> people;
+  std::vector<Ref<Collider>> people;
   RaycastHit hit;
   auto frame = [&] {
     room.MoveSomeone();
@@ -180,7 +180,7 @@ BENCHMARK(BM_WatcherFrame)->Unit(benchmark::kMicrosecond);
 // transform sync for the fan instead of one before each ray.
 void BM_WatcherFrameBatched(benchmark::State& state) {
   Room room;
-  std::vector<Collider*> people;
+  std::vector<Ref<Collider>> people;
   RaycastHit hit;
   auto frame = [&] {
     room.MoveSomeone();
@@ -220,7 +220,7 @@ BENCHMARK(BM_Raycast);
 
 void BM_OverlapSphere(benchmark::State& state) {
   Room room;
-  std::vector<Collider*> people;
+  std::vector<Ref<Collider>> people;
   for (int k = 0; k < 100; ++k) Physics::OverlapSphere(Room::Head(), kReach, kPeopleMask, people);
   const std::uint64_t before = vh_bench::Allocations();
   for (auto _ : state) benchmark::DoNotOptimize(Physics::OverlapSphere(Room::Head(), kReach, kPeopleMask, people));

@@ -19,7 +19,7 @@ namespace vh {
 namespace {
 
 bool OnFloor(const RaycastHit& hit) {
-  return hit.collider != nullptr && hit.collider->gameObject().layer == LayerMask::NameToLayer("Floor");
+  return hit.collider && hit.collider->gameObject().layer == LayerMask::NameToLayer("Floor");
 }
 
 Camera& MainCamera() {

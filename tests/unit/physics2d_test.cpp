@@ -149,7 +149,7 @@ TEST_F(Physics2DTest, QueriesFilterByLayerAndARayFromInsideMissesItsCollider) {
 
   EXPECT_EQ(Physics2D::OverlapCircle({2, 0}, 0.6f), post.GetComponent<Collider2D>());
   EXPECT_EQ(Physics2D::OverlapCircle({2, 0}, 0.6f, LayerMask{1u << 3}), nullptr);
-  std::vector<Collider2D*> found;
+  std::vector<Ref<Collider2D>> found;
   EXPECT_EQ(Physics2D::OverlapCircle({1.5f, 0}, 1.2f, LayerMask::Everything(), found), 2);
   EXPECT_EQ(found.front()->name(), "Wall") << "in creation order";
   wall.transform().SetLocalPosition({-10, 0, 0});  // moved by code: seen without a step

@@ -293,6 +293,21 @@ TEST_F(PhysicsTest, AShapeChangedBetweenTwoQueriesIsSeenByTheSecond) {
   EXPECT_FLOAT_EQ(hit.distance, 3.0f);
 }
 
+// Query results name colliders by checked reference: kept past the collider's end they read as null
+// instead of pointing at freed memory.
+TEST_F(PhysicsTest, AQueryResultKeptPastItsColliderReadsAsNull) {
+  BoxCollider& box = Box("Crate", {0, 0, 5});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit));
+  std::vector<Ref<Collider>> found;
+  ASSERT_EQ(Physics::OverlapSphere(glm::vec3(0, 0, 5), 1.0f, LayerMask::Everything(), found), 1);
+  rt.Destroy(box.gameObject());
+  rt.Step(0.0);
+  EXPECT_FALSE(hit.collider);
+  EXPECT_EQ(hit.transform(), nullptr);
+  EXPECT_EQ(found.front().get(), nullptr);
+}
+
 // A batch syncs once, when it opens: what moved before it is seen by all its queries; a batch inside
 // a batch changes nothing; after it, queries sync again.
 TEST_F(PhysicsTest, AQueryBatchSyncsOnceWhenItOpens) {
@@ -329,7 +344,7 @@ TEST_F(PhysicsTest, OverlapSphereIncludesWhatTouchesTheRadiusAndNothingBeyond) {
   Make<ConvexHullCollider>("Hull", {0, 0, -2}).SetPoints(std::vector<glm::vec3>{{0, 0, 0},   {1, 0, -1}, {-1, 0, -1},
                                                           {0, 1, -1}, {0, -1, -1}});  // apex at z = -2
   const char* names[] = {"Box", "Sphere", "Capsule", "Hull"};
-  std::vector<Collider*> found;
+  std::vector<Ref<Collider>> found;
   EXPECT_EQ(Physics::OverlapSphere(glm::vec3(0.0f), 2.0f, LayerMask::Everything(), found), 4);
   for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i]->name(), names[i]) << "just touching is in";
   EXPECT_EQ(Physics::OverlapSphere(glm::vec3(0.0f), 1.999f, LayerMask::Everything(), found), 0)
@@ -339,7 +354,7 @@ TEST_F(PhysicsTest, OverlapSphereIncludesWhatTouchesTheRadiusAndNothingBeyond) {
 }
 
 TEST_F(PhysicsTest, OverlapSphereListsCollidersInCreationOrderWhereverTheyAre) {
-  std::vector<Collider*> made;
+  std::vector<Ref<Collider>> made;
   for (int i = 0; i < 24; ++i) {
     // Scattered so that the broadphase tree has its own order.
     float a = static_cast<float>((i * 7) % 24) * 0.2618f;
@@ -350,18 +365,18 @@ TEST_F(PhysicsTest, OverlapSphereListsCollidersInCreationOrderWhereverTheyAre) {
   made[3]->transform().SetLocalPosition({0, 0, 0.5f});  // moved, re-enabled: still by creation
   made[4]->SetEnabled(false);
   made[4]->SetEnabled(true);
-  std::vector<Collider*> found;
+  std::vector<Ref<Collider>> found;
   ASSERT_EQ(Physics::OverlapSphere(glm::vec3(0.0f), 5.0f, LayerMask::Everything(), found), 24);
   EXPECT_EQ(found, made);
 
-  Collider* buffer[5] = {};
+  Ref<Collider> buffer[5] = {};
   ASSERT_EQ(Physics::OverlapSphereNonAlloc(glm::vec3(0.0f), 5.0f, buffer, 5, LayerMask{1u << 1},
                                            QueryTriggerInteraction::Ignore),
             5);
-  std::vector<Collider*> odd;  // layer 1 and solid: odd i, not a multiple of 5
+  std::vector<Ref<Collider>> odd;  // layer 1 and solid: odd i, not a multiple of 5
   for (int i = 1; i < 24 && odd.size() < 5; i += 2)
     if (i % 5 != 0) odd.push_back(made[static_cast<std::size_t>(i)]);
-  EXPECT_EQ(std::vector<Collider*>(buffer, buffer + 5), odd) << "a short buffer takes the first in order";
+  EXPECT_EQ(std::vector<Ref<Collider>>(buffer, buffer + 5), odd) << "a short buffer takes the first in order";
 }
 
 // ---- triggers ---------------------------------------------------------------------------------------
