@@ -11,7 +11,7 @@
 namespace vh {
 
 namespace {
-constexpr float kMinDirection = 0.00001f;
+constexpr float kMinFlightDirection = 0.00001f;
 }
 
 void ProjectileCharacter::OnEnable() {
@@ -62,7 +62,7 @@ void ProjectileCharacter::Aim() {
   glm::vec3 dir{std::cos(theta) * std::sin(turn), std::sin(theta), std::cos(theta) * std::cos(turn)};
   dir.z = std::fabs(dir.z);
   const float l = glm::length(dir);
-  dir = l > kMinDirection ? dir / l : glm::vec3(0.0f);
+  dir = l > kMinFlightDirection ? dir / l : glm::vec3(0.0f);
   launchDirection = dir * currentLaunchForce;
   if (LineRenderer* line = aimLine.get()) {
     const glm::vec3 start = referenceObject ? referenceObject->transform().position() : transform().position();

@@ -17,14 +17,6 @@ glm::vec3 NormalizedOrZero(const glm::vec3& v) {
   const float l = glm::length(v);
   return l > kMinDirection ? v / l : glm::vec3(0.0f);
 }
-
-// b if a = b or |b − a| ≤ m, else a step of m from a toward b.
-glm::vec2 Approach(const glm::vec2& a, const glm::vec2& b, float m) {
-  const glm::vec2 d = b - a;
-  const float l = glm::length(d);
-  if (l == 0.0f || l <= m) return b;
-  return a + d / l * m;
-}
 }  // namespace
 
 // ---- shooter ------------------------------------------------------------------------------------
@@ -80,11 +72,11 @@ void ShootingMechanic::Move() {
   const glm::vec3 own = self.position();
   const glm::vec3 target = player->transform().position();
   if (followPlayer) {
-    const glm::vec2 xy = Approach(glm::vec2(own), glm::vec2(target), step);
+    const glm::vec2 xy = math::MoveTowards(glm::vec2(own), glm::vec2(target), step);
     self.SetPosition(glm::vec3(xy, 0.0f));
   } else if (stayAtDistance && glm::distance(glm::vec2(own), glm::vec2(target)) < stayAtDistanceRange) {
     const glm::vec3 u = NormalizedOrZero(own - target);
-    const glm::vec2 xy = Approach(glm::vec2(own), glm::vec2(own) + glm::vec2(u), step);
+    const glm::vec2 xy = math::MoveTowards(glm::vec2(own), glm::vec2(own) + glm::vec2(u), step);
     self.SetPosition(glm::vec3(xy, 0.0f));
   }
   if (facePlayer) {

@@ -10,15 +10,6 @@
 
 namespace vh {
 
-namespace {
-glm::vec2 Approach(const glm::vec2& a, const glm::vec2& b, float m) {
-  const glm::vec2 d = b - a;
-  const float l = glm::length(d);
-  if (l == 0.0f || l <= m) return b;
-  return a + d / l * m;
-}
-}  // namespace
-
 // ---- player -------------------------------------------------------------------------------------
 
 void PlayerController::Awake() { body = GetComponent<Rigidbody2D>(); }
@@ -67,7 +58,7 @@ void EyeRays::PatrolLogic() {
   const float dt = Time::fixedDeltaTime();
   const glm::vec3 own = body ? body->position() : transform().position();
   const glm::vec3 goal = point->position();
-  const glm::vec2 xy = Approach(glm::vec2(own), glm::vec2(goal), movementSpeed * dt);
+  const glm::vec2 xy = math::MoveTowards(glm::vec2(own), glm::vec2(goal), movementSpeed * dt);
   if (Rigidbody* b = body.get()) b->MovePosition(glm::vec3(xy, 0.0f));
   else transform().SetPosition(glm::vec3(xy, 0.0f));
   if (rotate) {

@@ -13,7 +13,7 @@
 namespace vh {
 
 namespace {
-constexpr float kMinDirection = 0.00001f;  // world units: a target closer than this has no direction
+constexpr float kMinConeDirection = 0.00001f;  // world units: a target closer than this has no direction
 }
 
 void VisionCone::SetUp() {
@@ -115,7 +115,7 @@ void VisionCone::FindVisibleEnemies() {
     Transform& t = c->transform();
     glm::vec3 dir = t.position() - origin;
     const float length = glm::length(dir);
-    dir = length > kMinDirection ? dir / length : glm::vec3(0.0f);
+    dir = length > kMinConeDirection ? dir / length : glm::vec3(0.0f);
     if (!cone::WithinOpening(forward, dir, viewAngle)) continue;
     const float dist = glm::distance(origin, t.position());
     if (Physics::Raycast(origin, dir, dist, obstacleMask)) continue;

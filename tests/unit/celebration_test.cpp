@@ -17,6 +17,7 @@
 #include "toolkit/celebration_sequence.h"
 
 #include "../support/log_capture.h"
+#include "../support/frame_time.h"
 
 namespace vh {
 namespace {
@@ -39,7 +40,6 @@ class CelebrationHostComponent : public Component, public CelebrationHost {
   }
 };
 
-constexpr double kFrame = 1.0 / 60.0;  // s
 
 struct CelebrationScene {
   CelebrationScene() {

@@ -35,6 +35,7 @@
 #include "toolkit/top_down_movers.h"
 
 #include "../support/log_capture.h"
+#include "../support/frame_time.h"
 
 namespace vh {
 namespace {
@@ -42,7 +43,6 @@ namespace {
 constexpr int kPlayer = 9;
 constexpr int kObstacle = 10;
 constexpr int kFloor = 8;
-constexpr double kFrame = 1.0 / 60.0;
 
 std::string ReadContentFile(const std::string& rel) {
   std::ifstream in(std::string(VH_CONTENT_DIR) + "/" + rel);

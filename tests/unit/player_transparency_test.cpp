@@ -6,11 +6,11 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "toolkit/player_transparency_control.h"
+#include "../support/frame_time.h"
 
 namespace vh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;  // s
 
 struct MaskScene {
   MaskScene() {

@@ -18,6 +18,7 @@
 #include "toolkit/watched_sneak_level.h"
 #include "toolkit/vision_cone_geometry.h"
 #include "toolkit/vision_cone_watcher.h"
+#include "../support/frame_time.h"
 
 namespace vh {
 namespace {
@@ -44,7 +45,6 @@ class RecordingWatcher : public VisionConeWatcher {
   void OnFailStart() override { failStartedAt = Time::timeAsDouble(); }
 };
 
-constexpr double kFrame = 1.0 / 60.0;  // s
 
 void Call(Component& c, const char* handler) { c.type().FindHandler(handler)->call(c, HandlerArg{}); }
 

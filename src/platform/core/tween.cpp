@@ -10,7 +10,7 @@
 
 namespace vh {
 namespace {
-constexpr double kEpsilon = 1e-7;  // a tween due on a frame boundary completes on that frame
+constexpr double kDueEpsilon = 1e-7;  // a tween due on a frame boundary completes on that frame
 }
 
 // ---- Tweener ---------------------------------------------------------------------------------------
@@ -191,13 +191,13 @@ void TweenManager::Update() {
       continue;
     }
     s.elapsed += dt;
-    if (s.elapsed + kEpsilon < s.delay) continue;
+    if (s.elapsed + kDueEpsilon < s.delay) continue;
     if (!s.started) {
       s.started = true;
       s.from = Read(*target, s);
     }
     double t = s.elapsed - s.delay;
-    bool finished = s.loops > 0 && t + kEpsilon >= static_cast<double>(s.duration) * s.loops;
+    bool finished = s.loops > 0 && t + kDueEpsilon >= static_cast<double>(s.duration) * s.loops;
     double x;
     int cycle;
     if (finished) {
@@ -207,7 +207,7 @@ void TweenManager::Update() {
       cycle = 0;
       x = 1.0;
     } else {
-      cycle = static_cast<int>(std::floor((t + kEpsilon) / s.duration));
+      cycle = static_cast<int>(std::floor((t + kDueEpsilon) / s.duration));
       x = (t - static_cast<double>(cycle) * s.duration) / s.duration;
       if (x < 0) x = 0;
     }

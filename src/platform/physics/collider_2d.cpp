@@ -7,10 +7,10 @@
 
 namespace vh {
 namespace {
-std::uint64_t g_created = 0;  // 2D colliders made so far in the process: the queries' stable order
+std::uint64_t g_created2d = 0;  // 2D colliders made so far in the process: the queries' stable order
 }  // namespace
 
-Collider2D::Collider2D() : creationOrder_(++g_created) {}
+Collider2D::Collider2D() : creationOrder_(++g_created2d) {}
 
 Rigidbody2D* Collider2D::attachedRigidbody() const { return GetComponent<Rigidbody2D>(); }
 

@@ -10,7 +10,7 @@
 namespace vh::detail {
 namespace {
 
-constexpr float kFriction = 0.4f;   // the engine's default 2D material
+constexpr float kFriction2D = 0.4f;   // the engine's default 2D material
 constexpr float kMinHalf = 0.005f;  // Box2D's linear slop: thinner boxes are not valid polygons
 constexpr float kPi = 3.14159265358979f;
 
@@ -167,7 +167,7 @@ void World2D::Build(ColliderEntry& e) {
 
   b2FixtureDef fd;
   fd.isSensor = e.trigger;
-  fd.friction = kFriction;
+  fd.friction = kFriction2D;
   fd.density = 1.0f;
   fd.userData.pointer = reinterpret_cast<std::uintptr_t>(&e);
   const glm::vec2 offset = e.built.offset * scale;
