@@ -363,6 +363,44 @@ TEST_F(PoseTest, KeyedPoseIsSampledAndUpperLayerBlendsByItsWeight) {
   EXPECT_NEAR(HeadYaw(), 60.0f, 1e-3f) << "the base layer always counts in full";
 }
 
+// Without root motion the root getters are read from the object when asked, not kept from the
+// frame: they follow an object moved since; a state with root motion hands the moved root over.
+TEST_F(AnimatorTest, RootPoseIsTheObjectsWithoutRootMotionAndMovedWithIt) {
+  GameObject* go = nullptr;
+  Animator& a = MakeAnimator(Controller(R"({"defaultState": "Stand", "states": [
+      {"name": "Stand", "duration": 1, "loop": true},
+      {"name": "Walk", "duration": 1, "loop": true, "rootMotion": {"velocity": [0, 0, 2]}}]})"),
+                             &go);
+  Transform& t = go->transform();
+  t.SetPosition({1, 2, 3});
+  t.SetRotation(math::Euler({0, 90, 0}));
+  a.Advance(0.25f);
+  t.SetPosition({4, 5, 6});  // moved by code after the animator's frame
+  EXPECT_EQ(a.rootPosition(), t.position());
+  EXPECT_EQ(a.rootRotation(), t.rotation());
+  EXPECT_EQ(a.deltaPosition(), glm::vec3(0.0f));
+
+  struct RootTaker : Component {
+    Animator* animator = nullptr;
+    int moves = 0;
+    glm::vec3 handed{0.0f};
+    void OnMove() {
+      ++moves;
+      handed = animator->rootPosition();
+    }
+  };
+  auto* taker = go->AddComponent<RootTaker>();
+  taker->animator = &a;
+  Connection c = a.onAnimatorMove.Connect(taker, &RootTaker::OnMove);
+  a.Play("Walk");
+  a.Advance(0.5f);
+  const glm::vec3 step = t.rotation() * glm::vec3(0, 0, 1);  // 2 units a second for half a second
+  EXPECT_EQ(taker->moves, 1);
+  EXPECT_NEAR(glm::distance(taker->handed, t.position() + step), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::distance(a.deltaPosition(), step), 0.0f, 1e-5f);
+  EXPECT_EQ(t.position(), glm::vec3(4, 5, 6)) << "with a listener the animator leaves the object to it";
+}
+
 TEST_F(AnimatorTest, ExampleControllerFromContentPlaysItsKissAndRaisesTheHeartAlert) {
   RegisterExampleTypes();
   auto content = LoadGameContent(VH_EXAMPLES_CONTENT_DIR);
