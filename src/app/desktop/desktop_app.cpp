@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -268,6 +269,7 @@ bool DesktopApp::AfterFrame(Runtime& rt) {
     done_ = true;
   } else if (!o_.offscreen()) {
     window_->Swap();
+    if (o_.coldStart && !coldStartMs_) ReportColdStart();
   } else {
     glFinish();  // a measured frame includes the GPU's work
   }
@@ -291,6 +293,17 @@ bool DesktopApp::AfterFrame(Runtime& rt) {
   if (done_) quit_ = true;
   if (!quit_) Pace();
   return !quit_;
+}
+
+void DesktopApp::ReportColdStart() {
+  // The wall clock, so that whoever spawned the process can take its own time from just before the
+  // exec; the figure from main leaves out the loader and everything before main.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::printf("hearts cold start: first frame swapped at %lld.%09ld s (CLOCK_REALTIME), %.1f ms after main\n",
+              static_cast<long long>(now.tv_sec), now.tv_nsec, MsBetween(processStart_, WallClock::now()));
+  std::fflush(stdout);
+  done_ = true;
 }
 
 void DesktopApp::Pace() {

@@ -77,6 +77,8 @@ class DesktopApp {
   [[nodiscard]] glm::ivec2 PictureTarget() const;
   [[nodiscard]] PictureMapping Mapping(Runtime& rt) const;
   void Pace();
+  // --cold-start: prints when the first frame was swapped and ends the run.
+  void ReportColdStart();
   // F2: stops the recording, or asks for a restart from the first scene that records.
   void ToggleRecording(Runtime& rt);
   // Ends the recording and says whether it was written whole.
