@@ -88,7 +88,9 @@ int DesktopApp::Open() {
   // start-up in one thread says: the content's errors first, then the window's.
   std::filesystem::path contentDir = o_.contentDir.empty() ? DefaultContentDir() : o_.contentDir;
   std::optional<GameOptions> game;
+#ifndef __EMSCRIPTEN__  // the page makes its runtime when it starts the game, as before
   if (o_.scripts.empty()) game = StartOptions();  // a scripted run's runner makes its own runtime
+#endif
   startup_ = std::make_unique<StartupWork>(contentDir, FontFile(), game);
 
   std::string windowError;
@@ -96,7 +98,9 @@ int DesktopApp::Open() {
     WindowOptions w;
     w.size = o_.windowSize;
     w.hidden = o_.offscreen();
+#ifndef __EMSCRIPTEN__  // the page's canvas is there from the start
     w.showLater = !o_.offscreen();  // not until the content is known to be good
+#endif
     w.vsync = !o_.offscreen();
     window_ = std::make_unique<Window>(w);
   } catch (const std::exception& e) {
