@@ -3,6 +3,7 @@
 #include "levels/car_purchase.h"
 #include "platform/animation/multi_aim_constraint.h"
 #include "platform/core/math.h"
+#include "platform/core/missing_reference.h"
 #include "platform/store/player_prefs.h"
 #include "shell/store_keys.h"
 #include "toolkit/level_result.h"
@@ -116,7 +117,8 @@ void CarShaker::Update() {
   }
   const float dt = Time::deltaTime();
   Transform& car = transform();
-  const glm::vec3 target = waypoints.at(static_cast<std::size_t>(currentWaypointIndex))->position();
+  const glm::vec3 target =
+      RefAt(waypoints, static_cast<std::size_t>(currentWaypointIndex), "CarShaker", "waypoints").position();
   car.SetPosition(math::MoveTowards(car.position(), target, speed * dt));
   if (glm::distance(car.position(), target) < kArrivalDistance) {
     currentWaypointIndex = (currentWaypointIndex + 1) % static_cast<int>(waypoints.size());

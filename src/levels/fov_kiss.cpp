@@ -1,7 +1,9 @@
 #include "levels/fov_kiss.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "platform/core/missing_reference.h"
 #include "platform/physics/collider.h"
 
 namespace vh {
@@ -55,9 +57,9 @@ void FOVkiss::Update() {
 }
 
 void FOVkiss::BlendRigs(float delta) {
-  for (auto* rigs : {&boy, &girl})
+  for (auto [rigs, field] : {std::pair{&boy, "boy"}, std::pair{&girl, "girl"}})
     for (int i = 0; i < kBlendedRigs; ++i) {
-      Rig& rig = *rigs->at(static_cast<std::size_t>(i));
+      Rig& rig = RefAt(*rigs, static_cast<std::size_t>(i), "FOVkiss", field);
       rig.weight.Set(std::clamp(rig.weight + delta, 0.0f, 1.0f));
     }
 }

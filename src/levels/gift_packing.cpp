@@ -7,6 +7,7 @@
 
 #include "platform/core/layer_mask.h"
 #include "platform/core/math.h"
+#include "platform/core/missing_reference.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
@@ -130,7 +131,7 @@ void GiftPackingLevel::UpdateMarkerColour() {
   if (!CastFromMainCamera(glm::vec2(pointer), over)) return;
   auto* renderer = MarkerGreen->GetComponent<MeshRenderer>();
   if (!renderer) throw MissingReference("the marker '" + MarkerGreen->name + "' has no MeshRenderer");
-  renderer->material = ChildMaterial.at(OnFloor(over) ? 0 : 1);
+  renderer->material = &RefAt(ChildMaterial, OnFloor(over) ? 0 : 1, "GiftPackingLevel", "ChildMaterial");
 }
 
 glm::vec3 GiftPackingLevel::FingerWorld(glm::vec2 screen) const {

@@ -2,6 +2,7 @@
 
 #include "levels/camera_transform_manager.h"
 #include "levels/girl_animation_event_reciever.h"
+#include "platform/core/missing_reference.h"
 
 namespace vh {
 
@@ -51,8 +52,8 @@ void KissController::TaptoKiss() {
 void KissController::HeartAlert() {
   // Sets the flag even after a release: the meter then rises until the next release.
   meter.held = true;
-  HeartParticles.at(0)->Play();
-  Cutscenes.at(0)->SetActive(false);
+  RefAt(HeartParticles, 0, "KissController", "HeartParticles").Play();
+  RefAt(Cutscenes, 0, "KissController", "Cutscenes").SetActive(false);
 }
 
 void KissController::UnTap() {
@@ -60,7 +61,7 @@ void KissController::UnTap() {
   Girl->SetTrigger("UnKiss");
   if (CameraTransformManager* cameras = CameraTransformManager::instance.get()) cameras->Level1CameraPos();
   meter.held = false;
-  HeartParticles.at(0)->Stop();
+  RefAt(HeartParticles, 0, "KissController", "HeartParticles").Stop();
   Debug::Log("UnTap");
 }
 
@@ -74,21 +75,21 @@ void KissController::Victory() {
   CloseUpCamera->SetActive(true);
   celebration.ScheduleSuccessHeart();
   if (CameraTransformManager* cameras = CameraTransformManager::instance.get()) cameras->Level1KissCamera();
-  HeartParticles.at(0)->Stop();
+  RefAt(HeartParticles, 0, "KissController", "HeartParticles").Stop();
   Debug::Log("Victory");
-  Cutscenes.at(1)->SetActive(true);
+  RefAt(Cutscenes, 1, "KissController", "Cutscenes").SetActive(true);
 }
 
 void KissController::HideHeart() { meter.HideHeartIcon(); }
 
-void KissController::CloudParticle() { HeartParticles.at(1)->Play(); }
+void KissController::CloudParticle() { RefAt(HeartParticles, 1, "KissController", "HeartParticles").Play(); }
 
 void KissController::Feelings() { StartCoroutine(ShowFeeling()); }
 
 Routine KissController::ShowFeeling() {
   co_await Wait(kFeelingsDelay);
   const int pick = Random::Current().Range(0, 2);
-  meter.ParticleImg.at(static_cast<std::size_t>(pick))->SetActive(true);
+  RefAt(meter.ParticleImg, static_cast<std::size_t>(pick), "KissController", "ParticleImg").SetActive(true);
 }
 
 void KissController::HeartSizeOnComplete() { Debug::Log("Heart"); }

@@ -7,6 +7,7 @@
 #include "levels/girl_animation_event_reciever.h"
 #include "platform/core/clock.h"
 #include "platform/core/codec.h"
+#include "platform/core/missing_reference.h"
 #include "platform/core/random.h"
 
 namespace vh {
@@ -80,10 +81,10 @@ void Level13Manager::Feelings() { StartCoroutine(ShowFeeling()); }
 Routine Level13Manager::ShowFeeling() {
   co_await Wait(kFeelingsDelay);
   const int pick = Random::Current().Range(0, 2);
-  meter.ParticleImg.at(static_cast<std::size_t>(pick))->SetActive(true);
+  RefAt(meter.ParticleImg, static_cast<std::size_t>(pick), "Level13Manager", "ParticleImg").SetActive(true);
 }
 
-void Level13Manager::CloudParticle() { HeartParticles.at(1)->Play(); }
+void Level13Manager::CloudParticle() { RefAt(HeartParticles, 1, "Level13Manager", "HeartParticles").Play(); }
 void Level13Manager::HeartSizeOnComplete() { Debug::Log("Heart"); }
 void Level13Manager::UiClick() { UiClickSound->Play(); }
 

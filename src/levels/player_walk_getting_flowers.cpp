@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/missing_reference.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -49,14 +50,14 @@ void PlayerWalkGettingFlowers::Update() {
 
 void PlayerWalkGettingFlowers::ProbsActive() {
   switch (FlowerCount()) {
-    case 0: PlayerHandProbs.at(0)->SetActive(false); break;
+    case 0: RefAt(PlayerHandProbs, 0, "PlayerWalkGettingFlowers", "PlayerHandProbs").SetActive(false); break;
     case 1:
-      PlayerHandProbs.at(1)->SetActive(false);
-      PlayerHandProbs.at(0)->SetActive(true);
+      RefAt(PlayerHandProbs, 1, "PlayerWalkGettingFlowers", "PlayerHandProbs").SetActive(false);
+      RefAt(PlayerHandProbs, 0, "PlayerWalkGettingFlowers", "PlayerHandProbs").SetActive(true);
       break;
     case 2:
-      PlayerHandProbs.at(0)->SetActive(false);
-      PlayerHandProbs.at(1)->SetActive(true);
+      RefAt(PlayerHandProbs, 0, "PlayerWalkGettingFlowers", "PlayerHandProbs").SetActive(false);
+      RefAt(PlayerHandProbs, 1, "PlayerWalkGettingFlowers", "PlayerHandProbs").SetActive(true);
       break;
     default: break;  // three or more: the hand keeps showing two
   }
@@ -99,9 +100,9 @@ void PlayerWalkGettingFlowers::OnTriggerEnter(Collider& other) {
 
 void PlayerWalkGettingFlowers::HandOver(std::size_t element) {
   PlayerRig->weight = 1.0f;
-  PlayerHandProbs.at(0)->SetActive(false);
-  PlayerHandProbs.at(1)->SetActive(false);
-  PlayerHandProbs.at(element)->SetActive(true);
+  RefAt(PlayerHandProbs, 0, "PlayerWalkGettingFlowers", "PlayerHandProbs").SetActive(false);
+  RefAt(PlayerHandProbs, 1, "PlayerWalkGettingFlowers", "PlayerHandProbs").SetActive(false);
+  RefAt(PlayerHandProbs, element, "PlayerWalkGettingFlowers", "PlayerHandProbs").SetActive(true);
   Invoke("VictoryOnFlower", kHandOverDelay);
 }
 
@@ -148,6 +149,8 @@ void PlayerWalkGettingFlowers::LevelFailDialgue() {
   levelFailUI->Show();
 }
 
-void PlayerWalkGettingFlowers::PlayHearts(std::size_t i) { ProbesGettingHeart.at(i)->Play(); }
+void PlayerWalkGettingFlowers::PlayHearts(std::size_t i) {
+  RefAt(ProbesGettingHeart, i, "PlayerWalkGettingFlowers", "ProbesGettingHeart").Play();
+}
 
 }  // namespace vh

@@ -1,10 +1,10 @@
 #include "shell/date_intro.h"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/rig.h"
 #include "platform/core/clock.h"
+#include "platform/core/missing_reference.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
 #include "shell/store_keys.h"
@@ -48,8 +48,7 @@ void SpecialDateIntro::Ofcourse() {
 }
 
 GameObject& SpecialDateIntro::LevelRoot(std::size_t i) const {
-  if (i >= Level.size()) throw MissingReference(fmt::format("SpecialDateIntro.Level has no entry {}", i));
-  return *Level[i];
+  return RefAt(Level, i, "SpecialDateIntro", "Level");
 }
 
 void SpecialDateIntro::HangKissLevel() {

@@ -354,7 +354,7 @@ void Animator::Send(const AnimationEventDef& e) {
     const HandlerInfo* h = c->type().FindHandler(e.handler);
     if (!h) continue;
     received = true;
-    Guarded("animation event " + e.handler, [&] { h->call(*c, e.arg); });
+    GuardedFor(c, "animation event " + e.handler, [&] { h->call(*c, e.arg); });
   }
   if (!received)
     Debug::LogErrorf("Animation event '{}' on '{}' has no receiver (no component of the object has that handler)",

@@ -427,7 +427,11 @@ void Codec<AnimatorControllerPtr>::Load(AnimatorControllerPtr& v, const nlohmann
   if (!j.is_string()) ThrowTypeError(j, "a controller name, an inline controller or null");
   const Content* content = Content::Current();
   if (!content) throw ContentError("no content to read animator controllers from");
-  v = AnimatorController::Load(*content, j.get<std::string>());
+  // Built once per content and shared (controllers are immutable); a script's set-field (Parse)
+  // still builds its own, so that setting one rebinds the animator as before.
+  const auto& name = j.get_ref<const std::string&>();
+  v = content->Shared<AnimatorController>("animator controller", name,
+                                          [&] { return AnimatorController::Load(*content, name); });
 }
 
 void Codec<AnimatorControllerPtr>::Parse(AnimatorControllerPtr& v, std::string_view s) {

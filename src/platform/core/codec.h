@@ -311,4 +311,28 @@ struct Codec<std::vector<T>> {
   static void Parse(std::vector<T>&, std::string_view) { throw ValueError("lists cannot be set from text"); }
 };
 
+// Where a field's references lie in its component, so that a reference that fails can be named by
+// its field ("Girl", "HeartParticles[1]"): the field itself and, for a list, its entries. Only
+// reference fields have one (RefPlaces<V>::kAny).
+struct RefPlace {
+  const void* field = nullptr;
+  const void* entries = nullptr;
+  std::size_t count = 0;
+  std::size_t stride = 0;
+};
+template <class V>
+struct RefPlaces {
+  static constexpr bool kAny = false;
+};
+template <class T>
+struct RefPlaces<Ref<T>> {
+  static constexpr bool kAny = true;
+  static RefPlace Of(const Ref<T>& v) { return {&v, nullptr, 0, 0}; }
+};
+template <class T>
+struct RefPlaces<std::vector<Ref<T>>> {
+  static constexpr bool kAny = true;
+  static RefPlace Of(const std::vector<Ref<T>>& v) { return {&v, v.data(), v.size(), sizeof(Ref<T>)}; }
+};
+
 }  // namespace vh

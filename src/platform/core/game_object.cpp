@@ -7,7 +7,10 @@ namespace vh {
 GameObject::GameObject(Runtime* runtime, std::string n, bool rect) : name(std::move(n)), runtime_(runtime) {
   std::unique_ptr<Component> t = rect ? std::unique_ptr<Component>(std::make_unique<RectTransform>())
                                       : std::unique_ptr<Component>(std::make_unique<Transform>());
-  const TypeInfo& type = rect ? TypeRegistry::Get().Of<RectTransform>() : TypeRegistry::Get().Of<Transform>();
+  // Looked up once: a type's description keeps its address for the whole process.
+  static const TypeInfo& plain = TypeRegistry::Get().Of<Transform>();
+  static const TypeInfo& rectType = TypeRegistry::Get().Of<RectTransform>();
+  const TypeInfo& type = rect ? rectType : plain;
   transform_ = static_cast<Transform*>(Attach(std::move(t), type));
 }
 

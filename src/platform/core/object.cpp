@@ -46,4 +46,10 @@ Object* Object::Resolve(Handle h) {
   return s.generation == h.generation ? s.object : nullptr;
 }
 
+void Object::ForEachLive(void (*visit)(Object&, void*), void* context) {
+  auto& t = Table();
+  for (std::size_t i = 1; i < t.slots.size(); ++i)  // visit may create objects: the table may grow
+    if (Object* o = t.slots[i].object) visit(*o, context);
+}
+
 }  // namespace vh
