@@ -154,7 +154,7 @@ void KissMeter::HideHeartIcon() {
 void KissMeter::LogHeartHide() { Debug::Log("Hide Heart Animation Started"); }
 
 void KissMeter::ResetHeartIconScale() {
-  if (Image* icon = Need(HeartAnimationImage, *owner_, "HeartAnimationImage")) icon->transform().localScale = glm::vec3(1.0f);
+  if (Image* icon = Need(HeartAnimationImage, *owner_, "HeartAnimationImage")) icon->transform().SetLocalScale(glm::vec3(1.0f));
 }
 
 void KissMeter::PopAndHideHeartIcon() {

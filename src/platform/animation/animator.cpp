@@ -62,8 +62,8 @@ void Animator::BindJoints() {
     Transform* t = path.empty() ? &transform() : transform().Find(path);
     if (!t) Debug::LogWarningf("Animator on '{}': no joint at '{}' (controller '{}')", gameObject().Path(), path, bound_->name);
     joints_.emplace_back(t);
-    restPosition_.push_back(t ? t->localPosition : glm::vec3(0.0f));
-    restRotation_.push_back(t ? t->localRotation : glm::quat(1, 0, 0, 0));
+    restPosition_.push_back(t ? t->localPosition() : glm::vec3(0.0f));
+    restRotation_.push_back(t ? t->localRotation() : glm::quat(1, 0, 0, 0));
   }
 }
 
@@ -434,8 +434,8 @@ bool Animator::PoseUnchanged() {
   for (std::size_t j = 0; j < nj; ++j) {
     const Transform* t = joints_[j].get();
     if (!t) continue;
-    if ((bound_->jointChannels[j] & AnimatorController::kPositionChannel) && t->localPosition != posePosition_[j]) return false;
-    if ((bound_->jointChannels[j] & AnimatorController::kRotationChannel) && t->localRotation != poseRotation_[j]) return false;
+    if ((bound_->jointChannels[j] & AnimatorController::kPositionChannel) && t->localPosition() != posePosition_[j]) return false;
+    if ((bound_->jointChannels[j] & AnimatorController::kRotationChannel) && t->localRotation() != poseRotation_[j]) return false;
   }
   return true;
 }
@@ -487,10 +487,10 @@ void Animator::ApplyPose() {
       rot = math::Slerp(rot, r, w);
     }
     // Only the channels some state animates: a joint turned by its states keeps a position set by code.
-    if (bound_->jointChannels[j] & AnimatorController::kPositionChannel) t->localPosition = pos;
-    if (bound_->jointChannels[j] & AnimatorController::kRotationChannel) t->localRotation = rot;
-    posePosition_[j] = t->localPosition;
-    poseRotation_[j] = t->localRotation;
+    if (bound_->jointChannels[j] & AnimatorController::kPositionChannel) t->SetLocalPosition(pos);
+    if (bound_->jointChannels[j] & AnimatorController::kRotationChannel) t->SetLocalRotation(rot);
+    posePosition_[j] = t->localPosition();
+    poseRotation_[j] = t->localRotation();
   }
 }
 

@@ -13,9 +13,9 @@ void RegisterCoreTypes() {
   r.Register<Transform>("Transform")
       .Inherits<Component>()
       .NotCreatable()
-      .Field("localPosition", &Transform::localPosition)
-      .Field("localRotation", &Transform::localRotation)
-      .Field("localScale", &Transform::localScale)
+      .Field("localPosition", [](Transform& t) -> glm::vec3& { return t.EditLocalPosition(); })
+      .Field("localRotation", [](Transform& t) -> glm::quat& { return t.EditLocalRotation(); })
+      .Field("localScale", [](Transform& t) -> glm::vec3& { return t.EditLocalScale(); })
       .Property("position", [](Transform& t) { return t.position(); })
       // The object's own active flag, for event lists ("arg": false switches a one-shot prompt off).
       .HandlerFn<bool>("SetActive", [](Transform& t, bool on) { t.gameObject().SetActive(on); });

@@ -13,6 +13,8 @@ std::uint64_t g_created = 0;  // colliders made so far in the process: the queri
 
 Collider::Collider() : creationOrder_(++g_created) {}
 
+void Collider::Reshaped() { world_->Reshaped(*this); }
+
 Rigidbody* Collider::attachedRigidbody() const { return GetComponent<Rigidbody>(); }
 
 void Collider::OnEnable() { PhysicsWorld::Of(runtime()).world3D().Add(*this); }
@@ -27,30 +29,30 @@ void Collider::OnDestroy() {
 
 Collider::Shape BoxCollider::shape() const {
   Shape s{detail::ShapeKind::Box};
-  s.center = center;
-  s.size = size;
+  s.center = center_;
+  s.size = size_;
   return s;
 }
 
 Collider::Shape SphereCollider::shape() const {
   Shape s{detail::ShapeKind::Sphere};
-  s.center = center;
-  s.radius = radius;
+  s.center = center_;
+  s.radius = radius_;
   return s;
 }
 
 Collider::Shape CapsuleCollider::shape() const {
   Shape s{detail::ShapeKind::Capsule};
-  s.center = center;
-  s.radius = radius;
-  s.height = height;
-  s.direction = direction;
+  s.center = center_;
+  s.radius = radius_;
+  s.height = height_;
+  s.direction = direction_;
   return s;
 }
 
 Collider::Shape ConvexHullCollider::shape() const {
   Shape s{detail::ShapeKind::ConvexHull};
-  s.points = &points;
+  s.points = &points_;
   return s;
 }
 

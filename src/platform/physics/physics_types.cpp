@@ -12,24 +12,24 @@ namespace vh {
 
 void RegisterPhysicsTypes() {
   auto& r = TypeRegistry::Get();
-  r.Register<Collider>("Collider").Inherits<Component>().Field("isTrigger", &Collider::isTrigger);
+  r.Register<Collider>("Collider").Inherits<Component>().Field("isTrigger", [](Collider& c) -> bool& { return c.EditIsTrigger(); });
   r.Register<BoxCollider>("BoxCollider")
       .Inherits<Collider>()
-      .Field("center", &BoxCollider::center)
-      .Field("size", &BoxCollider::size);
+      .Field("center", [](BoxCollider& c) -> auto& { return c.EditCenter(); })
+      .Field("size", [](BoxCollider& c) -> auto& { return c.EditSize(); });
   r.Register<SphereCollider>("SphereCollider")
       .Inherits<Collider>()
-      .Field("center", &SphereCollider::center)
-      .Field("radius", &SphereCollider::radius);
+      .Field("center", [](SphereCollider& c) -> auto& { return c.EditCenter(); })
+      .Field("radius", [](SphereCollider& c) -> auto& { return c.EditRadius(); });
   r.Register<CapsuleCollider>("CapsuleCollider")
       .Inherits<Collider>()
-      .Field("center", &CapsuleCollider::center)
-      .Field("radius", &CapsuleCollider::radius)
-      .Field("height", &CapsuleCollider::height)
-      .Field("direction", &CapsuleCollider::direction);
+      .Field("center", [](CapsuleCollider& c) -> auto& { return c.EditCenter(); })
+      .Field("radius", [](CapsuleCollider& c) -> auto& { return c.EditRadius(); })
+      .Field("height", [](CapsuleCollider& c) -> auto& { return c.EditHeight(); })
+      .Field("direction", [](CapsuleCollider& c) -> auto& { return c.EditDirection(); });
   r.Register<ConvexHullCollider>("ConvexHullCollider")
       .Inherits<Collider>()
-      .Field("points", &ConvexHullCollider::points);
+      .Field("points", [](ConvexHullCollider& c) -> auto& { return c.EditPoints(); });
   r.Register<Rigidbody>("Rigidbody")
       .Inherits<Component>()
       .Field("isKinematic", &Rigidbody::isKinematic)

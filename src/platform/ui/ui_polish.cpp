@@ -41,7 +41,7 @@ void FillOverTime::Apply() {
 
 void Spin::Update() {
   Transform& t = transform();
-  t.localRotation = t.localRotation * glm::angleAxis(glm::radians(degreesPerSecond * Time::deltaTime()), glm::vec3(0, 0, 1));
+  t.SetLocalRotation(t.localRotation() * glm::angleAxis(glm::radians(degreesPerSecond * Time::deltaTime()), glm::vec3(0, 0, 1)));
 }
 
 void HideWhenUsed::Hide() {
@@ -88,23 +88,23 @@ void TextsForActive::Update() {
   if (tip) tip->text = pick(tips, restTip_);
 }
 
-void PulseScale::Awake() { rest_ = transform().localScale; }
+void PulseScale::Awake() { rest_ = transform().localScale(); }
 
 void PulseScale::Update() {
   if (hideWhenPressed && hideWhenPressed->pressed()) {
-    transform().localScale = rest_;
+    transform().SetLocalScale(rest_);
     gameObject().SetActive(false);
     return;
   }
   if (showWhile && !showWhile->activeInHierarchy()) {
-    transform().localScale = glm::vec3(0.0f);
+    transform().SetLocalScale(glm::vec3(0.0f));
     time_ = 0.0f;
     return;
   }
   time_ += Time::deltaTime();
   float phase = period > 0.0f ? time_ / period : 0.0f;
   float k = 1.0f + amplitude * std::sin(phase * 6.2831853f);
-  transform().localScale = rest_ * glm::vec3(k, k, 1.0f);
+  transform().SetLocalScale(rest_ * glm::vec3(k, k, 1.0f));
 }
 
 AudioCue::State AudioCue::Read() const {
