@@ -3,6 +3,17 @@
 #include <new>
 #include <utility>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VH_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VH_ASAN 1
+#endif
+#endif
+#ifdef VH_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace vh {
 namespace {
 
@@ -10,6 +21,23 @@ namespace {
 struct FreeFrame {
   FreeFrame* next;
 };
+
+// A frame on a free list is poisoned past its link under AddressSanitizer, so a routine that reaches
+// into its ended frame is reported as a use after free, as it would be without the pool.
+void Poison(FreeFrame* f, std::size_t c) {
+#ifdef VH_ASAN
+  ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(f) + sizeof(FreeFrame), c * RoutineFrames::kGrain - sizeof(FreeFrame));
+#else
+  (void)f, (void)c;
+#endif
+}
+void Unpoison(FreeFrame* f, std::size_t c) {
+#ifdef VH_ASAN
+  ASAN_UNPOISON_MEMORY_REGION(f, c * RoutineFrames::kGrain);
+#else
+  (void)f, (void)c;
+#endif
+}
 
 // Set when this thread's lists are gone (thread exit): a frame freed later goes straight to the heap.
 // Trivially destructible, so it can be read at any point of the exit.
@@ -22,8 +50,12 @@ struct FreeLists {
   FreeLists(const FreeLists&) = delete;
   FreeLists& operator=(const FreeLists&) = delete;
   ~FreeLists() {
-    for (FreeFrame*& head : heads)
-      while (head) ::operator delete(std::exchange(head, head->next));
+    for (std::size_t c = 1; c <= RoutineFrames::kClasses; ++c)
+      while (FreeFrame* f = heads[c - 1]) {
+        heads[c - 1] = f->next;
+        Unpoison(f, c);
+        ::operator delete(f);
+      }
     t_gone = true;
   }
 };
@@ -49,6 +81,7 @@ void* RoutineFrames::Take(std::size_t bytes) {
   if (FreeFrame* f = lists ? lists->heads[c - 1] : nullptr) {
     lists->heads[c - 1] = f->next;
     --lists->idle;
+    Unpoison(f, c);
     return f;
   }
   return ::operator new(c * kGrain);
@@ -70,6 +103,7 @@ void RoutineFrames::Give(void* frame, std::size_t bytes) noexcept {
   f->next = lists->heads[c - 1];
   lists->heads[c - 1] = f;
   ++lists->idle;
+  Poison(f, c);
 }
 
 std::size_t RoutineFrames::Idle() noexcept {
