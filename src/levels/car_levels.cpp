@@ -43,9 +43,9 @@ void CarLevel::OnEndObjective() {
   _holdToKissButton->gameObject().SetActive(true);
   meter.HeartAnimationImage->gameObject().SetActive(true);
   _holdToKissButtonTransform->gameObject().SetActive(true);
-  _heartimagefiller->localScale = glm::vec3(0.0f);
+  _heartimagefiller->SetLocalScale(glm::vec3(0.0f));
   Tweens::Scale(*_heartimagefiller, 1.0f, kPopInTime).SetEase(Ease::OutBounce);
-  _holdToKissButtonTransform->localScale = glm::vec3(0.0f);
+  _holdToKissButtonTransform->SetLocalScale(glm::vec3(0.0f));
   Tweens::Scale(*_holdToKissButtonTransform, 1.0f, kPopInTime).SetEase(Ease::OutBounce);
 }
 

@@ -23,7 +23,7 @@ namespace vh {
 namespace {
 
 bool OnFloor(const RaycastHit& hit) {
-  return hit.collider != nullptr && hit.collider->gameObject().layer == LayerMask::NameToLayer("Floor");
+  return hit.collider && hit.collider->gameObject().layer == LayerMask::NameToLayer("Floor");
 }
 
 Camera& MainCamera() {
@@ -175,8 +175,8 @@ void GiftPackingLevel::Drop(glm::vec2 screen) {
     transform().SetPosition(originalPosition + glm::vec3(0.0f, kReturnLift, 0.0f));
   }
   MarkerGreen->SetActive(false);
-  MarkerAnimate->transform().localPosition = glm::vec3(0.0f);
-  MarkerGreen->transform().localPosition = glm::vec3(0.0f);
+  MarkerAnimate->transform().SetLocalPosition(glm::vec3(0.0f));
+  MarkerGreen->transform().SetLocalPosition(glm::vec3(0.0f));
 }
 
 // ---- GiftPickAndDrop --------------------------------------------------------------------------------

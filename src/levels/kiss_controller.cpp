@@ -37,8 +37,8 @@ void KissController::OnTapToSneakButtonPressed() {
   _holdToSneakButton->gameObject().SetActive(true);
   _fillerImageTransform->gameObject().SetActive(true);
   _holdToSneakButtonTransform->gameObject().SetActive(true);
-  _fillerImageTransform->localScale = glm::vec3(0.0f);
-  _holdToSneakButtonTransform->localScale = glm::vec3(0.0f);
+  _fillerImageTransform->SetLocalScale(glm::vec3(0.0f));
+  _holdToSneakButtonTransform->SetLocalScale(glm::vec3(0.0f));
   Tweens::Scale(*_fillerImageTransform, 1.0f, kPopInTime).SetEase(Ease::OutBounce);
   Tweens::Scale(*_holdToSneakButtonTransform, 1.0f, kPopInTime).SetEase(Ease::OutBounce);
 }

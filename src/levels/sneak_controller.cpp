@@ -40,9 +40,9 @@ void SneakController::OnTapToSneakButtonPressed() {
   _holdToSneakButton->gameObject().SetActive(true);
   _fillerImageTransform->gameObject().SetActive(true);
   _holdToSneakButtonTransform->gameObject().SetActive(true);
-  _fillerImageTransform->localScale = glm::vec3(0.0f);
+  _fillerImageTransform->SetLocalScale(glm::vec3(0.0f));
   Tweens::Scale(*_fillerImageTransform, 1.0f, kPopInTime).SetEase(Ease::OutBounce);
-  _holdToSneakButtonTransform->localScale = glm::vec3(0.0f);
+  _holdToSneakButtonTransform->SetLocalScale(glm::vec3(0.0f));
   Tweens::Scale(*_holdToSneakButtonTransform, 1.0f, kPopInTime).SetEase(Ease::OutBounce);
 }
 

@@ -18,7 +18,7 @@ void SpecialDateIntro::Start() {
     NoThanks();
     return;
   }
-  for (auto& chunk : DilaogueChunks) chunk->transform().localScale = glm::vec3(0.0f);
+  for (auto& chunk : DilaogueChunks) chunk->transform().SetLocalScale(glm::vec3(0.0f));
   StartCoroutine(StartPanel());
 }
 

@@ -89,7 +89,7 @@ void FOVGraphic::ShootRays() {
 
   // The drawing object's parent mirrored in x turns the whole fan backwards.
   const Transform* parent = transform().parent();
-  const float k = (parent ? parent->localScale.x : transform().localScale.x) >= 0.0f ? 1.0f : -1.0f;
+  const float k = (parent ? parent->localScale().x : transform().localScale().x) >= 0.0f ? 1.0f : -1.0f;
   const glm::vec3 origin = eye.position();
   const glm::vec3 drawOrigin = transform().position();
   const LayerMask mask{sensor->obstacleMask.value | sensor->playerMask.value};

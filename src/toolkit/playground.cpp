@@ -71,7 +71,7 @@ void PlaygroundDots::LateUpdate() {
   }
   while (static_cast<int>(dots_.size()) < n) {
     GameObject& dot = runtime().CreateObject("Dot", &transform());
-    dot.transform().localScale = glm::vec3(dotSize);
+    dot.transform().SetLocalScale(glm::vec3(dotSize));
     dot.AddComponent<MeshFilter>()->sharedMesh = Mesh::Primitive("Sphere");
     dot.AddComponent<MeshRenderer>()->material = material_.get();
     dots_.emplace_back(&dot);

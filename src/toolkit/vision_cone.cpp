@@ -109,7 +109,9 @@ void VisionCone::FindVisibleEnemies() {
   const glm::vec3 origin = h.position();
   const glm::vec3 forward = h.forward();
   Physics::OverlapSphere(origin, viewRadius, enemyMask, candidates_);
-  for (Collider* c : candidates_) {
+  for (const Ref<Collider>& candidate : candidates_) {
+    Collider* c = candidate.get();
+    if (!c) continue;  // gone with a handler's doing earlier in this pass
     Transform& t = c->transform();
     glm::vec3 dir = t.position() - origin;
     const float length = glm::length(dir);

@@ -187,7 +187,7 @@ TEST(CelebrationTest, TheSuccessHeartPopsAndShrinksOnItsTimeline) {
     now = st.at;
     EXPECT_EQ(c.Successimage->gameObject().activeSelf(), st.on) << st.at;
     if (st.scale >= 0.0f) {
-      EXPECT_NEAR(heart.localScale.x, st.scale, 1e-4f) << st.at;
+      EXPECT_NEAR(heart.localScale().x, st.scale, 1e-4f) << st.at;
     }
     EXPECT_EQ(!CelebrationScene::Lines(from, {"Heart Image Value----"}).empty(), st.rewarded) << st.at;
   }

@@ -47,7 +47,7 @@ TEST_F(ContentTest, BuildsObjectsFieldsReferencesAndBindings) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->layer, 8);
   EXPECT_EQ(a->tag, "Player");
-  EXPECT_EQ(a->transform().localPosition, glm::vec3(1, 2, 3));
+  EXPECT_EQ(a->transform().localPosition(), glm::vec3(1, 2, 3));
   auto* greeter = a->GetComponent<Greeter>();
   EXPECT_EQ(greeter->count, 2);
   GameObject* b = rt.FindByPath("B");
@@ -293,7 +293,7 @@ TEST_F(ContentTest, EveryLoadBuildsTheContentAfreshWithItsOwnObjects) {
     ASSERT_TRUE(level && a && b);
     EXPECT_FALSE(level->activeSelf());
     EXPECT_EQ(a->tag, "Player");
-    EXPECT_EQ(a->transform().localPosition, glm::vec3(1, 2, 3));
+    EXPECT_EQ(a->transform().localPosition(), glm::vec3(1, 2, 3));
     auto* greeter = a->GetComponent<Greeter>();
     EXPECT_EQ(greeter->greeting, "Hi");
     EXPECT_EQ(greeter->count, 2);
@@ -311,7 +311,7 @@ TEST_F(ContentTest, EveryLoadBuildsTheContentAfreshWithItsOwnObjects) {
     level->name = "Renamed";
     level->SetActive(true);
     a->tag = "Untagged";
-    a->transform().localPosition = glm::vec3(0.0f);
+    a->transform().SetLocalPosition(glm::vec3(0.0f));
     greeter->greeting = "changed";
     blinker->SetEnabled(true);
     blinker->target = Ref<GameObject>(a);

@@ -16,7 +16,7 @@ struct MaskScene {
   MaskScene() {
     GameObject& cam = rt.CreateObject("Main Camera");
     cam.tag = "MainCamera";
-    cam.transform().localPosition = {2.0f, 1.0f, -10.0f};
+    cam.transform().SetLocalPosition({2.0f, 1.0f, -10.0f});
     cam.AddComponent<Camera>();
     GameObject& go = rt.CreateObject("Mask");
     go.SetActive(false);

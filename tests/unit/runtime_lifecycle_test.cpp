@@ -454,6 +454,38 @@ TEST_F(SceneFixture, RoutineStoppingItselfEndsQuietly) {
   EXPECT_EQ(runtime->scheduler().runningRoutines(), 0u);
 }
 
+Routine CountsTo(int n, int* out) {
+  for (int i = 0; i < n; ++i) {
+    co_await NextFrame();
+    ++*out;
+  }
+}
+
+// A routine's frame goes back to the pool when it ends (or is stopped) and the next routine of that
+// size runs in it: its locals start afresh, and nothing reads the old routine's state (AddressSanitizer
+// would see a frame used after it went back to the heap).
+TEST_F(SceneFixture, AnEndedRoutinesPooledFrameIsReusedByTheNextOne) {
+  Recorder& r = Get("Local");
+  int first = 0, second = 0, third = 0;
+  r.StartCoroutine(CountsTo(2, &first));
+  Frames(4);
+  ASSERT_EQ(first, 2);
+  ASSERT_EQ(runtime->scheduler().runningRoutines(), 0u);
+  const std::size_t idle = RoutineFrames::Idle();
+  ASSERT_GE(idle, 1u) << "the ended routine's frame waits in the pool";
+  RoutineHandle h = r.StartCoroutine(CountsTo(3, &second));
+  EXPECT_EQ(RoutineFrames::Idle(), idle - 1) << "the new routine took the pooled frame";
+  Frames(1);
+  r.StopCoroutine(h);  // stopped mid-way: its frame goes back too
+  EXPECT_EQ(RoutineFrames::Idle(), idle);
+  r.StartCoroutine(CountsTo(3, &third));
+  Frames(5);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(third, 3);
+  EXPECT_EQ(RoutineFrames::Idle(), idle);
+}
+
 TEST_F(SceneFixture, InstantiateBuildsATemplateUnderAParent) {
   dir.Write("project.json", R"({ "scenes": ["One", "Two"], "templates": ["Spark"] })");
   dir.Write("templates/Spark.json", R"({ "name": "Spark", "components": [ { "type": "Recorder", "tag": "s" } ],

@@ -397,7 +397,15 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
         s.trackOfJoint[track.joint] = static_cast<int>(t);
         if (track.hasPosition) c->jointChannels[track.joint] |= AnimatorController::kPositionChannel;
         if (track.hasRotation) c->jointChannels[track.joint] |= AnimatorController::kRotationChannel;
+        if (track.keys.size() > 1) s.still = false;
       }
+    }
+  // Where a layer's transitions start, so that an evaluation looks only at those that may fire.
+  for (auto& layer : c->layers)
+    for (std::size_t t = 0; t < layer.transitions.size(); ++t) {
+      const int from = layer.transitions[t].from;
+      if (from == AnimatorTransition::kAnyState) layer.anyStateTransitions.push_back(static_cast<int>(t));
+      else layer.states[static_cast<std::size_t>(from)].transitionsFrom.push_back(static_cast<int>(t));
     }
   return c;
 }

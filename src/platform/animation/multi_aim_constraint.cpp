@@ -23,7 +23,7 @@ void MultiAimConstraint::Evaluate() {
   if (!source) return;
   float w = effectiveWeight();
   // Nobody turned it since our last write: blend from the pose kept then, not from our own result.
-  glm::quat base = written_ && target->localRotation == writtenRotation_ ? base_ : target->localRotation;
+  glm::quat base = written_ && target->localRotation() == writtenRotation_ ? base_ : target->localRotation();
   if (w <= 0.0f && !written_) return;
   glm::vec3 dir = source->position() - target->position();
   if (glm::dot(dir, dir) < 1e-12f) return;
@@ -31,7 +31,7 @@ void MultiAimConstraint::Evaluate() {
   glm::quat parentWorld = target->parent() ? target->parent()->rotation() : glm::quat(1, 0, 0, 0);
   glm::quat localAim = glm::normalize(glm::inverse(parentWorld) * worldAim);
   glm::quat out = w <= 0.0f ? base : math::Slerp(base, localAim, w);
-  target->localRotation = out;
+  target->SetLocalRotation(out);
   base_ = base;
   writtenRotation_ = out;
   written_ = w > 0.0f;

@@ -253,9 +253,9 @@ class ContentBuilder final : public LoadContext {
           go->activeSelf_ = o.active;
           go->tag = o.tag;
           go->layer = o.layer;
-          t.localPosition = o.position;
-          t.localRotation = o.rotation;
-          t.localScale = o.scale;
+          t.SetLocalPosition(o.position);
+          t.SetLocalRotation(o.rotation);
+          t.SetLocalScale(o.scale);
           if (o.rect) {
             RectTransform& r = *go->rectTransform();
             r.anchoredPosition = o.anchoredPosition;
@@ -393,9 +393,9 @@ class ContentBuilder final : public LoadContext {
     o.tag = go.tag;
     o.layer = go.layer;
     const Transform& t = go.transform();
-    o.position = t.localPosition;
-    o.rotation = t.localRotation;
-    o.scale = t.localScale;
+    o.position = t.localPosition();
+    o.rotation = t.localRotation();
+    o.scale = t.localScale();
     if (const RectTransform* r = go.rectTransform()) {
       o.rect = true;
       o.anchoredPosition = r->anchoredPosition;
@@ -501,9 +501,9 @@ class ContentBuilder final : public LoadContext {
       }
     }
     Transform& t = go.transform();
-    if (j.contains("position")) Value(t.localPosition, j["position"], place + "/position");
-    if (j.contains("rotation")) Value(t.localRotation, j["rotation"], place + "/rotation");
-    if (j.contains("scale")) Value(t.localScale, j["scale"], place + "/scale");
+    if (j.contains("position")) Value(t.EditLocalPosition(), j["position"], place + "/position");
+    if (j.contains("rotation")) Value(t.EditLocalRotation(), j["rotation"], place + "/rotation");
+    if (j.contains("scale")) Value(t.EditLocalScale(), j["scale"], place + "/scale");
     if (j.contains("rect")) {
       const auto& r = j["rect"];
       if (!r.is_object()) At(place + "/rect", "\"rect\" must be an object");

@@ -27,7 +27,8 @@ class Object {
   // True once Destroy has been requested; the object goes away at the end of the frame.
   [[nodiscard]] bool IsDestroyRequested() const { return destroyRequested_; }
 
-  // The live object behind a handle, or nullptr when it has been destroyed.
+  // The live object behind a handle, or nullptr when it has been destroyed. Inline: every Ref
+  // dereference comes through here, many times a frame.
   static Object* Resolve(Handle h);
   // Calls visit for every live object, in slot order (for rare lookups such as naming the field a
   // missing reference belongs to).
@@ -38,6 +39,24 @@ class Object {
   Handle handle_;
   bool destroyRequested_ = false;
 };
+
+namespace detail {
+// One slot of the process-wide object table. Slot 0 stays empty (generation 1), so that the null
+// handle (generation 0) resolves to nothing without a test of its own.
+struct ObjectSlot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+};
+// The table's slots as Resolve reads them; object.cpp keeps these in step as the table grows.
+inline const ObjectSlot* g_objectSlots = nullptr;
+inline std::uint32_t g_objectSlotCount = 0;
+}  // namespace detail
+
+inline Object* Object::Resolve(Handle h) {
+  if (h.index >= detail::g_objectSlotCount) return nullptr;
+  const detail::ObjectSlot& s = detail::g_objectSlots[h.index];
+  return s.generation == h.generation ? s.object : nullptr;
+}
 
 // Raised when game code dereferences a reference whose object is gone or was never set. The frame
 // loop catches it around every callback and logs it once per component, field and message (see

@@ -137,6 +137,7 @@ void Runtime::Attach(GameObject& go, Transform* parent) {
       if (t.parent_) std::erase(t.parent_->children_, &t);
       t.parent_ = parent;
       parent->children_.push_back(&t);
+      t.Changed();
     }
     if (go.attached_) {
       go.attached_ = false;
@@ -146,6 +147,7 @@ void Runtime::Attach(GameObject& go, Transform* parent) {
     if (t.parent_) {
       std::erase(t.parent_->children_, &t);
       t.parent_ = nullptr;
+      t.Changed();
     }
     if (!go.attached_) {
       go.attached_ = true;

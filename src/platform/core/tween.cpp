@@ -142,9 +142,9 @@ int TweenManager::Kill(const Object& target) {
 
 glm::vec4 TweenManager::Read(Object& target, const Slot& s) const {
   switch (s.kind) {
-    case Kind::Scale: return glm::vec4(static_cast<Transform&>(target).localScale, 0);
+    case Kind::Scale: return glm::vec4(static_cast<Transform&>(target).localScale(), 0);
     case Kind::Position: return glm::vec4(static_cast<Transform&>(target).position(), 0);
-    case Kind::LocalPosition: return glm::vec4(static_cast<Transform&>(target).localPosition, 0);
+    case Kind::LocalPosition: return glm::vec4(static_cast<Transform&>(target).localPosition(), 0);
     case Kind::LocalEuler: return glm::vec4(static_cast<Transform&>(target).localEulerAngles(), 0);
     case Kind::AnchoredPosition: return glm::vec4(static_cast<RectTransform&>(target).anchoredPosition, 0, 0);
     case Kind::Float: return glm::vec4(s.get ? s.get() : 0.0f, 0, 0, 0);
@@ -159,7 +159,7 @@ void TweenManager::Apply(Object& target, const Slot& s, const glm::vec4& v) cons
     return current;
   };
   switch (s.kind) {
-    case Kind::Scale: static_cast<Transform&>(target).localScale = glm::vec3(v); break;
+    case Kind::Scale: static_cast<Transform&>(target).SetLocalScale(glm::vec3(v)); break;
     case Kind::Position: {
       auto& t = static_cast<Transform&>(target);
       t.SetPosition(merge(t.position()));
@@ -167,7 +167,7 @@ void TweenManager::Apply(Object& target, const Slot& s, const glm::vec4& v) cons
     }
     case Kind::LocalPosition: {
       auto& t = static_cast<Transform&>(target);
-      t.localPosition = merge(t.localPosition);
+      t.SetLocalPosition(merge(t.localPosition()));
       break;
     }
     case Kind::LocalEuler: static_cast<Transform&>(target).SetLocalEulerAngles(glm::vec3(v)); break;

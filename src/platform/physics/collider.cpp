@@ -14,6 +14,8 @@ std::uint64_t g_created = 0;  // colliders made so far in the process: the queri
 
 Collider::Collider() : creationOrder_(++g_created) {}
 
+void Collider::Reshaped() { world_->Reshaped(*this); }
+
 Rigidbody* Collider::attachedRigidbody() const { return GetComponent<Rigidbody>(); }
 
 void Collider::OnEnable() { PhysicsWorld::Of(runtime()).world3D().Add(*this); }
@@ -28,57 +30,57 @@ void Collider::OnDestroy() {
 
 Collider::Shape BoxCollider::shape() const {
   Shape s{detail::ShapeKind::Box};
-  s.center = center;
-  s.size = size;
+  s.center = center_;
+  s.size = size_;
   return s;
 }
 
 Collider::Shape SphereCollider::shape() const {
   Shape s{detail::ShapeKind::Sphere};
-  s.center = center;
-  s.radius = radius;
+  s.center = center_;
+  s.radius = radius_;
   return s;
 }
 
 Collider::Shape CapsuleCollider::shape() const {
   Shape s{detail::ShapeKind::Capsule};
-  s.center = center;
-  s.radius = radius;
-  s.height = height;
-  s.direction = direction;
+  s.center = center_;
+  s.radius = radius_;
+  s.height = height_;
+  s.direction = direction_;
   return s;
 }
 
 Collider::Shape ConvexHullCollider::shape() const {
   Shape s{detail::ShapeKind::ConvexHull};
-  s.points = &points;
+  s.points = &points_;
   return s;
 }
 
 void RegisterColliders() {
   auto& r = TypeRegistry::Get();
-  r.Register<Collider>("Collider").Inherits<Component>().Field("isTrigger", &Collider::isTrigger);
+  r.Register<Collider>("Collider").Inherits<Component>().Field("isTrigger", [](Collider& c) -> bool& { return c.EditIsTrigger(); });
 
   r.Register<BoxCollider>("BoxCollider")
       .Inherits<Collider>()
-      .Field("center", &BoxCollider::center)
-      .Field("size", &BoxCollider::size);
+      .Field("center", [](BoxCollider& c) -> auto& { return c.EditCenter(); })
+      .Field("size", [](BoxCollider& c) -> auto& { return c.EditSize(); });
 
   r.Register<SphereCollider>("SphereCollider")
       .Inherits<Collider>()
-      .Field("center", &SphereCollider::center)
-      .Field("radius", &SphereCollider::radius);
+      .Field("center", [](SphereCollider& c) -> auto& { return c.EditCenter(); })
+      .Field("radius", [](SphereCollider& c) -> auto& { return c.EditRadius(); });
 
   r.Register<CapsuleCollider>("CapsuleCollider")
       .Inherits<Collider>()
-      .Field("center", &CapsuleCollider::center)
-      .Field("radius", &CapsuleCollider::radius)
-      .Field("height", &CapsuleCollider::height)
-      .Field("direction", &CapsuleCollider::direction);
+      .Field("center", [](CapsuleCollider& c) -> auto& { return c.EditCenter(); })
+      .Field("radius", [](CapsuleCollider& c) -> auto& { return c.EditRadius(); })
+      .Field("height", [](CapsuleCollider& c) -> auto& { return c.EditHeight(); })
+      .Field("direction", [](CapsuleCollider& c) -> auto& { return c.EditDirection(); });
 
   r.Register<ConvexHullCollider>("ConvexHullCollider")
       .Inherits<Collider>()
-      .Field("points", &ConvexHullCollider::points);
+      .Field("points", [](ConvexHullCollider& c) -> auto& { return c.EditPoints(); });
 }
 
 }  // namespace vh

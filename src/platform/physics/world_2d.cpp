@@ -214,8 +214,8 @@ World2D::BodyEntry* World2D::FindBody(const GameObject& go) const {
 void World2D::RememberTransform(BodyEntry& b) {
   const Transform& t = b.rb->transform();
   b.parent = t.parent();
-  b.localPosition = t.localPosition;
-  b.localRotation = t.localRotation;
+  b.localPosition = t.localPosition();
+  b.localRotation = t.localRotation();
 }
 
 void World2D::Add(Rigidbody2D& rb) {
@@ -300,7 +300,7 @@ void World2D::Sync() {
   for (auto& b : bodies_) {
     if (!b) continue;
     const Transform& t = b->rb->transform();
-    if (t.parent() == b->parent && t.localPosition == b->localPosition && t.localRotation == b->localRotation) continue;
+    if (t.parent() == b->parent && t.localPosition() == b->localPosition && t.localRotation() == b->localRotation) continue;
     // Moved by code: the body is placed there.
     const glm::vec3 p = t.position();
     b->position = b2Vec2(p.x, p.y);
