@@ -88,17 +88,17 @@ class Yard {
     for (const Piece& piece : YardPieces()) {
       GameObject& go = rt_->CreateObject("Piece");
       go.layer = piece.layer;
-      go.transform().localPosition = piece.position;
-      go.transform().localRotation = math::Euler({0, piece.yaw, 0});
+      go.transform().SetLocalPosition(piece.position);
+      go.transform().SetLocalRotation(math::Euler({0, piece.yaw, 0}));
       if (piece.sphere) {
-        go.AddComponent<SphereCollider>()->radius = piece.size.x;
+        go.AddComponent<SphereCollider>()->SetRadius(piece.size.x);
         players_.push_back(&go.transform());
       } else {
-        go.AddComponent<BoxCollider>()->size = piece.size;
+        go.AddComponent<BoxCollider>()->SetSize(piece.size);
       }
     }
     GameObject& guard = rt_->CreateObject("Guard");
-    guard.transform().localPosition = {0, kEyeHeight, 0};
+    guard.transform().SetLocalPosition({0, kEyeHeight, 0});
     guard.SetActive(false);
     sensor_ = guard.AddComponent<FOVMechanic>();
     sensor_->obstacleMask = LayerMask{1u << kObstacle};
@@ -111,7 +111,7 @@ class Yard {
   // One frame of the sensor: a player steps, the fan is cast and drawn, the colour and events follow.
   void Frame() {
     Transform& t = *players_[frame_ % players_.size()];
-    t.localPosition.x += (frame_ & 1) ? 0.01f : -0.01f;
+    t.EditLocalPosition().x += (frame_ & 1) ? 0.01f : -0.01f;
     ++frame_;
     graphic_->UpdateMesh();
     sensor_->EventLogic();

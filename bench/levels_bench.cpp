@@ -31,6 +31,7 @@
 // settles. A level that has no controller yet (its root holds no button) is skipped with an error,
 // so that its figures appear once the level lands; a level without a control to hold has no held
 // variant.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -82,6 +83,40 @@ void BM_Level0Idle(benchmark::State& state) {
   MeasureFrames(state, game);
 }
 BENCHMARK(BM_Level0Idle)->Unit(benchmark::kMicrosecond);
+
+// The floor under BM_Level0Idle: the same runtime (every subsystem, the boot's surviving objects)
+// with the level's scene gone and in its place as many components in each frame pass as the idle
+// level has, each doing nothing but being called. Level 0's idle frame is measured against this.
+struct FloorFixed : Component {
+  void FixedUpdate() override {}
+};
+struct FloorUpdate : Component {
+  void Update() override {}
+};
+struct FloorLate : Component {
+  void LateUpdate() override {}
+};
+
+void BM_Level0Floor(benchmark::State& state) {
+  Game game(0);
+  game.Run(0.1);
+  game.Find<KissController>().OnTapToSneakButtonPressed();
+  game.Run(2.0);
+  const std::array<std::size_t, 3> level = game.rt->passSizes();
+  for (GameObject* root : game.rt->Roots())
+    if (!root->persistent()) game.rt->Destroy(*root);
+  game.rt->Step(kFrame);
+  const std::array<std::size_t, 3> left = game.rt->passSizes();
+  GameObject& host = game.rt->CreateObject("Floor");
+  for (std::size_t i = left[0]; i < level[0]; ++i) host.AddComponent<FloorFixed>();
+  for (std::size_t i = left[1]; i < level[1]; ++i) host.AddComponent<FloorUpdate>();
+  for (std::size_t i = left[2]; i < level[2]; ++i) host.AddComponent<FloorLate>();
+  game.Run(2.0);
+  if (game.rt->passSizes() != level) state.SkipWithError("the floor's passes differ from the level's");
+  MeasureFrames(state, game);
+  state.counters["components"] = static_cast<double>(level[0] + level[1] + level[2]);
+}
+BENCHMARK(BM_Level0Floor)->Unit(benchmark::kMicrosecond);
 
 void BM_Level0Kissing(benchmark::State& state) {
   Game game(0);

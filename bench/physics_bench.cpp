@@ -103,25 +103,25 @@ class Room {
     for (const Piece& piece : RoomPieces(extra)) {
       GameObject& go = rt_->CreateObject("Piece", &root);
       go.layer = piece.layer;
-      go.transform().localPosition = piece.position;
-      go.transform().localRotation = math::Euler({0, piece.yaw, 0});
+      go.transform().SetLocalPosition(piece.position);
+      go.transform().SetLocalRotation(math::Euler({0, piece.yaw, 0}));
       Collider* c = nullptr;
       if (piece.kind == Piece::Box) {
         auto* b = go.AddComponent<BoxCollider>();
-        b->size = piece.size;
+        b->SetSize(piece.size);
         c = b;
       } else if (piece.kind == Piece::Sphere) {
         auto* s = go.AddComponent<SphereCollider>();
-        s->radius = piece.size.x;
+        s->SetRadius(piece.size.x);
         c = s;
       } else {
         auto* k = go.AddComponent<CapsuleCollider>();
-        k->radius = piece.size.x;
-        k->height = piece.size.y;
+        k->SetRadius(piece.size.x);
+        k->SetHeight(piece.size.y);
         c = k;
         people_.push_back(&go.transform());
       }
-      c->isTrigger = piece.trigger;
+      c->SetIsTrigger(piece.trigger);
     }
     rt_->Step(Clock::kFixedStep);
   }
@@ -131,7 +131,7 @@ class Room {
   // One person takes a step, as a level moves a character every frame.
   void MoveSomeone() {
     Transform& t = *people_[frame_ % people_.size()];
-    t.localPosition.x += (frame_ & 1) ? 0.01f : -0.01f;
+    t.EditLocalPosition().x += (frame_ & 1) ? 0.01f : -0.01f;
     ++frame_;
   }
 
@@ -156,7 +156,7 @@ void ReportAllocations(benchmark::State& state, std::uint64_t before) {
 
 void BM_WatcherFrame(benchmark::State& state) {
   Room room;
-  std::vector<Collider*> people;
+  std::vector<Ref<Collider>> people;
   RaycastHit hit;
   auto frame = [&] {
     room.MoveSomeone();
@@ -180,7 +180,7 @@ BENCHMARK(BM_WatcherFrame)->Unit(benchmark::kMicrosecond);
 // transform sync for the fan instead of one before each ray.
 void BM_WatcherFrameBatched(benchmark::State& state) {
   Room room;
-  std::vector<Collider*> people;
+  std::vector<Ref<Collider>> people;
   RaycastHit hit;
   auto frame = [&] {
     room.MoveSomeone();
@@ -220,7 +220,7 @@ BENCHMARK(BM_Raycast);
 
 void BM_OverlapSphere(benchmark::State& state) {
   Room room;
-  std::vector<Collider*> people;
+  std::vector<Ref<Collider>> people;
   for (int k = 0; k < 100; ++k) Physics::OverlapSphere(Room::Head(), kReach, kPeopleMask, people);
   const std::uint64_t before = vh_bench::Allocations();
   for (auto _ : state) benchmark::DoNotOptimize(Physics::OverlapSphere(Room::Head(), kReach, kPeopleMask, people));
@@ -234,8 +234,8 @@ void BM_FixedStep(benchmark::State& state) {
   Runtime& rt = room.runtime();
   for (int i = 0; i < 3; ++i) {
     GameObject& crate = rt.CreateObject("Crate");
-    crate.transform().localPosition = {1.5f * static_cast<float>(i) - 1.5f, 2.0f + static_cast<float>(i), 1.0f};
-    crate.AddComponent<BoxCollider>()->size = glm::vec3(0.4f);
+    crate.transform().SetLocalPosition({1.5f * static_cast<float>(i) - 1.5f, 2.0f + static_cast<float>(i), 1.0f});
+    crate.AddComponent<BoxCollider>()->SetSize(glm::vec3(0.4f));
     crate.AddComponent<Rigidbody>();
   }
   PhysicsWorld& world = PhysicsWorld::Current();

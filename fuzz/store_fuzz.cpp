@@ -1,7 +1,6 @@
 // Fuzzes the progress store with mutated store files through the real open and read path: any
 // bytes as progress.db either load (every key readable, a write and a save work or fail cleanly)
 // or are moved aside; nothing crashes, hangs or leaks, and the store stays usable.
-#include <stdlib.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -9,23 +8,14 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/log.h"
+#include "fuzz/fuzz_store_dir.h"
 #include "platform/store/progress_store.h"
 
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fs::path dir = [] {
-    vh::LogSink::Get().SetEchoToStderr(false);
-    vh::LogSink::Get().SetCapacity(100);
-    // In memory where the machine has it: every open and close of a store syncs the file.
-    std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string tmpl = (base / "vh-store-fuzz-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) __builtin_trap();
-    return fs::path(tmpl);
-  }();
-  for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+  static const fs::path dir = vh::fuzz::StoreFuzzDir("vh-store-fuzz");
+  vh::fuzz::EmptyDir(dir);
   {
     std::ofstream out(dir / vh::ProgressStore::kFileName, std::ios::binary);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

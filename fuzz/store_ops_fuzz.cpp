@@ -3,7 +3,6 @@
 // offsets. Whatever the damage, the store never crashes, and a write the store acknowledged after
 // the damage was found (or not) reads back in the next session that sees no new damage: a damaged
 // row must never swallow later writes.
-#include <stdlib.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "platform/core/log.h"
+#include "fuzz/fuzz_store_dir.h"
 #include "platform/store/progress_store.h"
 
 namespace fs = std::filesystem;
@@ -51,16 +50,8 @@ void Damage(const fs::path& file, Input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fs::path dir = [] {
-    vh::LogSink::Get().SetEchoToStderr(false);
-    vh::LogSink::Get().SetCapacity(100);
-    std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string tmpl = (base / "vh-store-ops-fuzz-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) __builtin_trap();
-    return fs::path(tmpl);
-  }();
-  for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+  static const fs::path dir = vh::fuzz::StoreFuzzDir("vh-store-ops-fuzz");
+  vh::fuzz::EmptyDir(dir);
   const fs::path file = dir / vh::ProgressStore::kFileName;
   Input in(data, size);
   vh::ProgressStoreOptions options;

@@ -2,6 +2,8 @@
 
 #include "levels/camera_transform_manager.h"
 #include "levels/girl_animation_event_reciever.h"
+#include "platform/core/missing_reference.h"
+#include "platform/core/reflection.h"
 
 namespace vh {
 
@@ -35,8 +37,8 @@ void KissController::OnTapToSneakButtonPressed() {
   _holdToSneakButton->gameObject().SetActive(true);
   _fillerImageTransform->gameObject().SetActive(true);
   _holdToSneakButtonTransform->gameObject().SetActive(true);
-  _fillerImageTransform->localScale = glm::vec3(0.0f);
-  _holdToSneakButtonTransform->localScale = glm::vec3(0.0f);
+  _fillerImageTransform->SetLocalScale(glm::vec3(0.0f));
+  _holdToSneakButtonTransform->SetLocalScale(glm::vec3(0.0f));
   Tweens::Scale(*_fillerImageTransform, 1.0f, kPopInTime).SetEase(Ease::OutBounce);
   Tweens::Scale(*_holdToSneakButtonTransform, 1.0f, kPopInTime).SetEase(Ease::OutBounce);
 }
@@ -51,8 +53,8 @@ void KissController::TaptoKiss() {
 void KissController::HeartAlert() {
   // Sets the flag even after a release: the meter then rises until the next release.
   meter.held = true;
-  HeartParticles.at(0)->Play();
-  Cutscenes.at(0)->SetActive(false);
+  RefAt(HeartParticles, 0, "KissController", "HeartParticles").Play();
+  RefAt(Cutscenes, 0, "KissController", "Cutscenes").SetActive(false);
 }
 
 void KissController::UnTap() {
@@ -60,7 +62,7 @@ void KissController::UnTap() {
   Girl->SetTrigger("UnKiss");
   if (CameraTransformManager* cameras = CameraTransformManager::instance.get()) cameras->Level1CameraPos();
   meter.held = false;
-  HeartParticles.at(0)->Stop();
+  RefAt(HeartParticles, 0, "KissController", "HeartParticles").Stop();
   Debug::Log("UnTap");
 }
 
@@ -74,26 +76,63 @@ void KissController::Victory() {
   CloseUpCamera->SetActive(true);
   celebration.ScheduleSuccessHeart();
   if (CameraTransformManager* cameras = CameraTransformManager::instance.get()) cameras->Level1KissCamera();
-  HeartParticles.at(0)->Stop();
+  RefAt(HeartParticles, 0, "KissController", "HeartParticles").Stop();
   Debug::Log("Victory");
-  Cutscenes.at(1)->SetActive(true);
+  RefAt(Cutscenes, 1, "KissController", "Cutscenes").SetActive(true);
 }
 
 void KissController::HideHeart() { meter.HideHeartIcon(); }
 
-void KissController::CloudParticle() { HeartParticles.at(1)->Play(); }
+void KissController::CloudParticle() { RefAt(HeartParticles, 1, "KissController", "HeartParticles").Play(); }
 
 void KissController::Feelings() { StartCoroutine(ShowFeeling()); }
 
 Routine KissController::ShowFeeling() {
   co_await Wait(kFeelingsDelay);
   const int pick = Random::Current().Range(0, 2);
-  meter.ParticleImg.at(static_cast<std::size_t>(pick))->SetActive(true);
+  RefAt(meter.ParticleImg, static_cast<std::size_t>(pick), "KissController", "ParticleImg").SetActive(true);
 }
 
 void KissController::HeartSizeOnComplete() { Debug::Log("Heart"); }
 void KissController::UiClick() { UiClickSound->Play(); }
 void KissController::UiSlip() { Slip->Play(); }
 void KissController::AmbienceSound() { Ambience->Play(); }
+
+void RegisterKissController() {
+  auto& r = TypeRegistry::Get();
+  auto k = r.Register<KissController>("KissController");
+  k.Property("instance", [](KissController&) { return KissController::instance; })
+      .Field("Boy", &KissController::Boy)
+      .Field("Girl", &KissController::Girl)
+      .Field("IsHeartBeat", &KissController::IsHeartBeat)
+      .Field("HeartSpeed", &KissController::HeartSpeed)
+      .Field("HeartBeatTime", &KissController::HeartBeatTime)
+      .Field("KissButton", &KissController::KissButton)
+      .Field("HeartParticles", &KissController::HeartParticles)
+      .Field("Cutscenes", &KissController::Cutscenes)
+      .Field("CloseUpCamera", &KissController::CloseUpCamera)
+      .Field("UiClickSound", &KissController::UiClickSound)
+      .Field("Slip", &KissController::Slip)
+      .Field("Ambience", &KissController::Ambience)
+      .Field("_holdToSneakButton", &KissController::_holdToSneakButton)
+      .Field("_holdToSneakButtonTransform", &KissController::_holdToSneakButtonTransform)
+      .Field("_fillerImageTransform", &KissController::_fillerImageTransform)
+      .Handler("OnTapToSneakButtonPressed", &KissController::OnTapToSneakButtonPressed)
+      .Handler("TaptoKiss", &KissController::TaptoKiss)
+      .Handler("HeartAlert", &KissController::HeartAlert)
+      .Handler("UnTap", &KissController::UnTap)
+      .Handler("Victory", &KissController::Victory)
+      .Handler("HideHeart", &KissController::HideHeart)
+      .Handler("CloudParticle", &KissController::CloudParticle)
+      .Handler("Feelings", &KissController::Feelings)
+      .Handler("HeartSizeOnComplete", &KissController::HeartSizeOnComplete)
+      .Handler("UiClick", &KissController::UiClick)
+      .Handler("UiSlip", &KissController::UiSlip)
+      .Handler("AmbienceSound", &KissController::AmbienceSound)
+      .Handler("Success_Sfx", &KissController::Success_Sfx)
+      .HandlerFn("StartHeartBeatAnimation", [](KissController& c) { c.meter.StartHeartBeat(c.HeartSpeed, c.HeartBeatTime); });
+  AddKissMeterMembers(k, [](KissController& c) -> KissMeter& { return c.meter; });
+  AddCelebrationMembers(k, [](KissController& c) -> CelebrationSequence& { return c.celebration; });
+}
 
 }  // namespace vh

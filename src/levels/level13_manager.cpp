@@ -7,7 +7,9 @@
 #include "levels/girl_animation_event_reciever.h"
 #include "platform/core/clock.h"
 #include "platform/core/codec.h"
+#include "platform/core/missing_reference.h"
 #include "platform/core/random.h"
+#include "platform/core/reflection.h"
 
 namespace vh {
 
@@ -80,10 +82,10 @@ void Level13Manager::Feelings() { StartCoroutine(ShowFeeling()); }
 Routine Level13Manager::ShowFeeling() {
   co_await Wait(kFeelingsDelay);
   const int pick = Random::Current().Range(0, 2);
-  meter.ParticleImg.at(static_cast<std::size_t>(pick))->SetActive(true);
+  RefAt(meter.ParticleImg, static_cast<std::size_t>(pick), "Level13Manager", "ParticleImg").SetActive(true);
 }
 
-void Level13Manager::CloudParticle() { HeartParticles.at(1)->Play(); }
+void Level13Manager::CloudParticle() { RefAt(HeartParticles, 1, "Level13Manager", "HeartParticles").Play(); }
 void Level13Manager::HeartSizeOnComplete() { Debug::Log("Heart"); }
 void Level13Manager::UiClick() { UiClickSound->Play(); }
 
@@ -103,5 +105,35 @@ void Level13Manager::Victory() {
 }
 
 void Level13Manager::HideHeart() { KissMeter::LogHeartHide(); }
+
+void RegisterLevel13Manager() {
+  auto& r = TypeRegistry::Get();
+  auto b = r.Register<Level13Manager>("Level13Manager");
+  b.Field("boy_anim", &Level13Manager::boy_anim)
+      .Field("girl_anim", &Level13Manager::girl_anim)
+      .Field("boy", &Level13Manager::boy)
+      .Field("girl", &Level13Manager::girl)
+      .Field("changerigweight", &Level13Manager::changerigweight)
+      .Field("taptostart", &Level13Manager::taptostart)
+      .Field("dialogue", &Level13Manager::dialogue)
+      .Field("kissButton", &Level13Manager::kissButton)
+      .Field("KissButton", &Level13Manager::KissButton)
+      .Field("HeartParticles", &Level13Manager::HeartParticles)
+      .Field("CloseUpCamera", &Level13Manager::CloseUpCamera)
+      .Field("UiClickSound", &Level13Manager::UiClickSound)
+      .Handler("TapToStartKiss", &Level13Manager::TapToStartKiss)
+      .Handler("OnKissTap", &Level13Manager::OnKissTap)
+      .Handler("UnTapKiss", &Level13Manager::UnTapKiss)
+      .Handler("HeartAlert", &Level13Manager::HeartAlert)
+      .Handler("Feelings", &Level13Manager::Feelings)
+      .Handler("CloudParticle", &Level13Manager::CloudParticle)
+      .Handler("HeartSizeOnComplete", &Level13Manager::HeartSizeOnComplete)
+      .Handler("UiClick", &Level13Manager::UiClick)
+      .Handler("Success_Sfx", &Level13Manager::Success_Sfx)
+      .Handler("Victory", &Level13Manager::Victory)
+      .Handler("HideHeart", &Level13Manager::HideHeart);
+  AddKissMeterMembers(b, [](Level13Manager& c) -> KissMeter& { return c.meter; }, Level13Manager::kMeterNames);
+  AddCelebrationMembers(b, [](Level13Manager& c) -> CelebrationSequence& { return c.celebration; });
+}
 
 }  // namespace vh

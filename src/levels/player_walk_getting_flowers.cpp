@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "levels/pose_readouts.h"
+#include "platform/core/missing_reference.h"
+#include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -49,14 +52,14 @@ void PlayerWalkGettingFlowers::Update() {
 
 void PlayerWalkGettingFlowers::ProbsActive() {
   switch (FlowerCount()) {
-    case 0: PlayerHandProbs.at(0)->SetActive(false); break;
+    case 0: RefAt(PlayerHandProbs, 0, "PlayerWalkGettingFlowers", "PlayerHandProbs").SetActive(false); break;
     case 1:
-      PlayerHandProbs.at(1)->SetActive(false);
-      PlayerHandProbs.at(0)->SetActive(true);
+      RefAt(PlayerHandProbs, 1, "PlayerWalkGettingFlowers", "PlayerHandProbs").SetActive(false);
+      RefAt(PlayerHandProbs, 0, "PlayerWalkGettingFlowers", "PlayerHandProbs").SetActive(true);
       break;
     case 2:
-      PlayerHandProbs.at(0)->SetActive(false);
-      PlayerHandProbs.at(1)->SetActive(true);
+      RefAt(PlayerHandProbs, 0, "PlayerWalkGettingFlowers", "PlayerHandProbs").SetActive(false);
+      RefAt(PlayerHandProbs, 1, "PlayerWalkGettingFlowers", "PlayerHandProbs").SetActive(true);
       break;
     default: break;  // three or more: the hand keeps showing two
   }
@@ -99,9 +102,9 @@ void PlayerWalkGettingFlowers::OnTriggerEnter(Collider& other) {
 
 void PlayerWalkGettingFlowers::HandOver(std::size_t element) {
   PlayerRig->weight = 1.0f;
-  PlayerHandProbs.at(0)->SetActive(false);
-  PlayerHandProbs.at(1)->SetActive(false);
-  PlayerHandProbs.at(element)->SetActive(true);
+  RefAt(PlayerHandProbs, 0, "PlayerWalkGettingFlowers", "PlayerHandProbs").SetActive(false);
+  RefAt(PlayerHandProbs, 1, "PlayerWalkGettingFlowers", "PlayerHandProbs").SetActive(false);
+  RefAt(PlayerHandProbs, element, "PlayerWalkGettingFlowers", "PlayerHandProbs").SetActive(true);
   Invoke("VictoryOnFlower", kHandOverDelay);
 }
 
@@ -148,6 +151,34 @@ void PlayerWalkGettingFlowers::LevelFailDialgue() {
   levelFailUI->Show();
 }
 
-void PlayerWalkGettingFlowers::PlayHearts(std::size_t i) { ProbesGettingHeart.at(i)->Play(); }
+void PlayerWalkGettingFlowers::PlayHearts(std::size_t i) {
+  RefAt(ProbesGettingHeart, i, "PlayerWalkGettingFlowers", "ProbesGettingHeart").Play();
+}
+
+void RegisterPlayerWalkGettingFlowers() {
+  auto w = TypeRegistry::Get().Register<PlayerWalkGettingFlowers>("PlayerWalkGettingFlowers");
+  w.Field("forwardSpeed", &PlayerWalkGettingFlowers::forwardSpeed)
+      .Field("steerSpeed", &PlayerWalkGettingFlowers::steerSpeed)
+      .Field("Player", &PlayerWalkGettingFlowers::Player)
+      .Field("Girl", &PlayerWalkGettingFlowers::Girl)
+      .Field("Boy", &PlayerWalkGettingFlowers::Boy)
+      .Field("PlayerHandProbs", &PlayerWalkGettingFlowers::PlayerHandProbs)
+      .Field("ProbesGettingHeart", &PlayerWalkGettingFlowers::ProbesGettingHeart)
+      .Field("CameraSwitch", &PlayerWalkGettingFlowers::CameraSwitch)
+      .Field("PlayerRig", &PlayerWalkGettingFlowers::PlayerRig)
+      .Field("GameplaySound", &PlayerWalkGettingFlowers::GameplaySound)
+      .Field("levelFailUI", &PlayerWalkGettingFlowers::levelFailUI)
+      .Handler("MoveCharacter", &PlayerWalkGettingFlowers::MoveCharacter)
+      .Handler("FlowerChecking", &PlayerWalkGettingFlowers::FlowerChecking)
+      .Handler("Flower1", &PlayerWalkGettingFlowers::Flower1)
+      .Handler("Flower2", &PlayerWalkGettingFlowers::Flower2)
+      .Handler("Flower3", &PlayerWalkGettingFlowers::Flower3)
+      .Handler("Flower4", &PlayerWalkGettingFlowers::Flower4)
+      .Handler("LevelFailDialgue", &PlayerWalkGettingFlowers::LevelFailDialgue)
+      .Handler("VictoryOnSlap", &PlayerWalkGettingFlowers::VictoryOnSlap)
+      .Handler("VictoryOnFlower", &PlayerWalkGettingFlowers::VictoryOnFlower);
+  AddPoseReadouts(w, false);
+  AddCelebrationMembers(w, [](PlayerWalkGettingFlowers& c) -> CelebrationSequence& { return c.celebration; });
+}
 
 }  // namespace vh

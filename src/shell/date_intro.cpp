@@ -1,14 +1,15 @@
 #include "shell/date_intro.h"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/rig.h"
 #include "platform/core/clock.h"
+#include "platform/core/missing_reference.h"
+#include "platform/core/reflection.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
-#include "shell/store_keys.h"
 #include "shell/rewarded_offer.h"
+#include "shell/store_keys.h"
 
 namespace vh {
 
@@ -17,7 +18,7 @@ void SpecialDateIntro::Start() {
     NoThanks();
     return;
   }
-  for (auto& chunk : DilaogueChunks) chunk->transform().localScale = glm::vec3(0.0f);
+  for (auto& chunk : DilaogueChunks) chunk->transform().SetLocalScale(glm::vec3(0.0f));
   StartCoroutine(StartPanel());
 }
 
@@ -48,8 +49,7 @@ void SpecialDateIntro::Ofcourse() {
 }
 
 GameObject& SpecialDateIntro::LevelRoot(std::size_t i) const {
-  if (i >= Level.size()) throw MissingReference(fmt::format("SpecialDateIntro.Level has no entry {}", i));
-  return *Level[i];
+  return RefAt(Level, i, "SpecialDateIntro", "Level");
 }
 
 void SpecialDateIntro::HangKissLevel() {
@@ -65,6 +65,22 @@ void SpecialDateIntro::NoThanks() {
   HangOutPanel->SetActive(false);
   Intro->SetActive(false);
   Debug::Log("Car Level");
+}
+
+void RegisterSpecialDateIntro() {
+  auto& r = TypeRegistry::Get();
+  r.Register<SpecialDateIntro>("SpecialDateIntro")
+      .Field("Iphone", &SpecialDateIntro::Iphone)
+      .Field("HangOutPanel", &SpecialDateIntro::HangOutPanel)
+      .Field("DilaogueChunks", &SpecialDateIntro::DilaogueChunks)
+      .Field("LeftArm", &SpecialDateIntro::LeftArm)
+      .Field("Level", &SpecialDateIntro::Level)
+      .Field("Intro", &SpecialDateIntro::Intro)
+      .Field("changeRateUp", &SpecialDateIntro::changeRateUp)
+      .Field("IkWeightleft", &SpecialDateIntro::IkWeightleft)
+      .Handler("Ofcourse", &SpecialDateIntro::Ofcourse)
+      .Handler("HangKissLevel", &SpecialDateIntro::HangKissLevel)
+      .Handler("NoThanks", &SpecialDateIntro::NoThanks);
 }
 
 }  // namespace vh

@@ -28,7 +28,7 @@ void CelebrationSequence::ShowSuccessHeart() {
   if (meterToHide) meterToHide->SetActive(false);
   Image* image = Need(Successimage, *owner_, "Successimage");
   if (image) {
-    image->transform().localScale = glm::vec3(kHeartStartScale);
+    image->transform().SetLocalScale(glm::vec3(kHeartStartScale));
     image->gameObject().SetActive(true);
   }
   if (ParticleImage* particles = Need(SuccessParticles, *owner_, "SuccessParticles")) particles->Play();

@@ -11,7 +11,7 @@ void PopIn(GameObject& element, Ease ease) {
   Tweens::Scale(element.transform(), 1.0f, kChatPopTime).SetEase(ease);
 }
 
-void Zero(Component& element) { element.transform().localScale = glm::vec3(0.0f); }
+void Zero(Component& element) { element.transform().SetLocalScale(glm::vec3(0.0f)); }
 
 Routine PlayChatExchange(ChatExchange lines, Ref<AudioSource> messageSound, std::function<void()> ending) {
   co_await Wait(ChatExchange::kFirstWait);

@@ -90,7 +90,10 @@ void KissMeter::WriteDisplay() {
 
 void KissMeter::WriteText() {
   if (!style.writesText) return;
-  FormatPercent(percentage, textBuffer_);
+  if (const int shown = math::RoundToInt(percentage); textBuffer_.empty() || shown != textPercent_) {
+    textPercent_ = shown;
+    FormatPercent(percentage, textBuffer_);
+  }
   if (Text* text = Need(percentageText, *owner_, names.text ? names.text : "percentageText")) text->text.assign(textBuffer_);
 }
 
@@ -154,7 +157,7 @@ void KissMeter::HideHeartIcon() {
 void KissMeter::LogHeartHide() { Debug::Log("Hide Heart Animation Started"); }
 
 void KissMeter::ResetHeartIconScale() {
-  if (Image* icon = Need(HeartAnimationImage, *owner_, "HeartAnimationImage")) icon->transform().localScale = glm::vec3(1.0f);
+  if (Image* icon = Need(HeartAnimationImage, *owner_, "HeartAnimationImage")) icon->transform().SetLocalScale(glm::vec3(1.0f));
 }
 
 void KissMeter::PopAndHideHeartIcon() {

@@ -172,6 +172,7 @@ class KissMeter {
   KissMeterHost* host_ = nullptr;
   Tweener heartBeat_;
   std::string textBuffer_;  // reused every frame: the text write costs no allocation
+  int textPercent_ = 0;     // the whole percent textBuffer_ holds (formatted again only when it changes)
 };
 
 

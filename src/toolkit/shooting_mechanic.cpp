@@ -4,6 +4,7 @@
 
 #include "platform/core/content.h"
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "toolkit/fov_mechanic.h"
@@ -16,14 +17,6 @@ constexpr float kMinDirection = 0.00001f;  // units: no direction below this len
 glm::vec3 NormalizedOrZero(const glm::vec3& v) {
   const float l = glm::length(v);
   return l > kMinDirection ? v / l : glm::vec3(0.0f);
-}
-
-// b if a = b or |b − a| ≤ m, else a step of m from a toward b.
-glm::vec2 Approach(const glm::vec2& a, const glm::vec2& b, float m) {
-  const glm::vec2 d = b - a;
-  const float l = glm::length(d);
-  if (l == 0.0f || l <= m) return b;
-  return a + d / l * m;
 }
 }  // namespace
 
@@ -80,11 +73,11 @@ void ShootingMechanic::Move() {
   const glm::vec3 own = self.position();
   const glm::vec3 target = player->transform().position();
   if (followPlayer) {
-    const glm::vec2 xy = Approach(glm::vec2(own), glm::vec2(target), step);
+    const glm::vec2 xy = math::MoveTowards(glm::vec2(own), glm::vec2(target), step);
     self.SetPosition(glm::vec3(xy, 0.0f));
   } else if (stayAtDistance && glm::distance(glm::vec2(own), glm::vec2(target)) < stayAtDistanceRange) {
     const glm::vec3 u = NormalizedOrZero(own - target);
-    const glm::vec2 xy = Approach(glm::vec2(own), glm::vec2(own) + glm::vec2(u), step);
+    const glm::vec2 xy = math::MoveTowards(glm::vec2(own), glm::vec2(own) + glm::vec2(u), step);
     self.SetPosition(glm::vec3(xy, 0.0f));
   }
   if (facePlayer) {
@@ -111,5 +104,34 @@ void BulletMechanic::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void BulletMechanic::DestroyBullet() { runtime().Destroy(gameObject()); }
+
+void RegisterShootingMechanic() {
+  auto& r = TypeRegistry::Get();
+  r.Register<ShootingMechanic>("ShootingMechanic")
+      .Field("movementSpeed", &ShootingMechanic::movementSpeed)
+      .Field("rotationSpeed", &ShootingMechanic::rotationSpeed)
+      .Field("stayAtDistanceRange", &ShootingMechanic::stayAtDistanceRange)
+      .Field("facePlayer", &ShootingMechanic::facePlayer)
+      .Field("followPlayer", &ShootingMechanic::followPlayer)
+      .Field("stayAtDistance", &ShootingMechanic::stayAtDistance)
+      .Field("shootDelay", &ShootingMechanic::shootDelay)
+      .Field("bulletDestroyDelay", &ShootingMechanic::bulletDestroyDelay)
+      .Field("shootAtSight", &ShootingMechanic::shootAtSight)
+      .Field("player", &ShootingMechanic::player)
+      .Field("bullet", &ShootingMechanic::bullet)
+      .Field("fov", &ShootingMechanic::fov)
+      .Field("nextBullet", &ShootingMechanic::nextBullet)
+      .Property("GetAngle", [](ShootingMechanic& s) { return s.player ? s.GetAngle() : 0.0f; })
+      .Handler("UpdatePlayer", &ShootingMechanic::UpdatePlayer)
+      .Handler("Shoot", &ShootingMechanic::Shoot)
+      .Handler("Move", &ShootingMechanic::Move);
+
+  r.Register<BulletMechanic>("BulletMechanic")
+      .Field("playerMask", &BulletMechanic::playerMask)
+      .Field("speed", &BulletMechanic::speed)
+      .Field("OnHit", &BulletMechanic::OnHit)
+      .Field("body", &BulletMechanic::body)
+      .Handler("DestroyBullet", &BulletMechanic::DestroyBullet);
+}
 
 }  // namespace vh

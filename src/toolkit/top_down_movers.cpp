@@ -3,21 +3,13 @@
 #include <cmath>
 
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/camera.h"
 
 namespace vh {
-
-namespace {
-glm::vec2 Approach(const glm::vec2& a, const glm::vec2& b, float m) {
-  const glm::vec2 d = b - a;
-  const float l = glm::length(d);
-  if (l == 0.0f || l <= m) return b;
-  return a + d / l * m;
-}
-}  // namespace
 
 // ---- player -------------------------------------------------------------------------------------
 
@@ -67,7 +59,7 @@ void EyeRays::PatrolLogic() {
   const float dt = Time::fixedDeltaTime();
   const glm::vec3 own = body ? body->position() : transform().position();
   const glm::vec3 goal = point->position();
-  const glm::vec2 xy = Approach(glm::vec2(own), glm::vec2(goal), movementSpeed * dt);
+  const glm::vec2 xy = math::MoveTowards(glm::vec2(own), glm::vec2(goal), movementSpeed * dt);
   if (Rigidbody* b = body.get()) b->MovePosition(glm::vec3(xy, 0.0f));
   else transform().SetPosition(glm::vec3(xy, 0.0f));
   if (rotate) {
@@ -99,6 +91,36 @@ void EyeRays::Advance() {
   }
   index = next;
   nextPatrolPoint = patrolPoints[static_cast<std::size_t>(index)].get();
+}
+
+void RegisterTopDownMovers() {
+  auto& r = TypeRegistry::Get();
+  r.Register<PlayerController>("PlayerController")
+      .Field("movementSpeed", &PlayerController::movementSpeed)
+      .Field("rotationSpeed", &PlayerController::rotationSpeed)
+      .Field("mainCamera", &PlayerController::mainCamera)
+      .Field("body", &PlayerController::body)
+      .Field("moveDirection", &PlayerController::moveDirection)
+      .Field("mousePosition", &PlayerController::mousePosition)
+      .Field("angle", &PlayerController::angle)
+      .Handler("CaptureInput", &PlayerController::CaptureInput);
+
+  r.Register<EyeRays>("EyeRays")
+      .Field("movementSpeed", &EyeRays::movementSpeed)
+      .Field("rotationSpeed", &EyeRays::rotationSpeed)
+      .Field("rotate", &EyeRays::rotate)
+      .Field("backtrack", &EyeRays::backtrack)
+      .Field("loop", &EyeRays::loop)
+      .Field("body", &EyeRays::body)
+      .Field("patrolPoints", &EyeRays::patrolPoints)
+      .Field("nextPatrolPoint", &EyeRays::nextPatrolPoint)
+      .Field("index", &EyeRays::index)
+      .Handler("PatrolLogic", &EyeRays::PatrolLogic)
+      .Handler("StopPatrol", &EyeRays::StopPatrol)
+      .Handler("ResumePatrol", &EyeRays::ResumePatrol);
+
+  r.Register<PatrolMechanic>("PatrolMechanic");
+
 }
 
 }  // namespace vh

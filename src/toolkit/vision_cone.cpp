@@ -13,7 +13,7 @@
 namespace vh {
 
 namespace {
-constexpr float kMinDirection = 0.00001f;  // world units: a target closer than this has no direction
+constexpr float kMinConeDirection = 0.00001f;  // world units: a target closer than this has no direction
 }
 
 void VisionCone::SetUp() {
@@ -109,11 +109,13 @@ void VisionCone::FindVisibleEnemies() {
   const glm::vec3 origin = h.position();
   const glm::vec3 forward = h.forward();
   Physics::OverlapSphere(origin, viewRadius, enemyMask, candidates_);
-  for (Collider* c : candidates_) {
+  for (const Ref<Collider>& candidate : candidates_) {
+    Collider* c = candidate.get();
+    if (!c) continue;  // gone with a handler's doing earlier in this pass
     Transform& t = c->transform();
     glm::vec3 dir = t.position() - origin;
     const float length = glm::length(dir);
-    dir = length > kMinDirection ? dir / length : glm::vec3(0.0f);
+    dir = length > kMinConeDirection ? dir / length : glm::vec3(0.0f);
     if (!cone::WithinOpening(forward, dir, viewAngle)) continue;
     const float dist = glm::distance(origin, t.position());
     if (Physics::Raycast(origin, dir, dist, obstacleMask)) continue;

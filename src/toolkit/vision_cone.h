@@ -209,7 +209,7 @@ class VisionCone final : private MeshSource, private DeferredQueries {
   RoutineHandle resetRoutine_;
   bool badRayCountReported_ = false;
   // Reused every frame, so that the query and the rebuild allocate nothing once grown.
-  std::vector<Collider*> candidates_;
+  std::vector<Ref<Collider>> candidates_;
   std::vector<glm::vec3> vertices_;
   std::vector<int> triangles_;
 };

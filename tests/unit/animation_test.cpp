@@ -304,11 +304,11 @@ class PoseTest : public AnimatorTest {
     GameObject* go = nullptr;
     Animator& a = MakeAnimator(Controller(json), &go);
     head = &rt.CreateObject("Head", &go->transform());
-    head->transform().localPosition = {0, 1.5f, 0};
+    head->transform().SetLocalPosition({0, 1.5f, 0});
     return a;
   }
   float HeadYaw() const {
-    glm::vec3 e = math::ToEuler(head->transform().localRotation);
+    glm::vec3 e = math::ToEuler(head->transform().localRotation());
     return e.y > 180.0f ? e.y - 360.0f : e.y;
   }
   GameObject* head = nullptr;
@@ -328,7 +328,7 @@ TEST_F(PoseTest, CrossFadeBlendsFromTheOldPoseToTheNewOverItsDuration) {
   a.Advance(0.5f);
   EXPECT_FALSE(a.IsInTransition());
   EXPECT_NEAR(HeadYaw(), 40.0f, 1e-3f);
-  EXPECT_FLOAT_EQ(head->transform().localPosition.y, 1.5f) << "a rotation pose leaves the position alone";
+  EXPECT_FLOAT_EQ(head->transform().localPosition().y, 1.5f) << "a rotation pose leaves the position alone";
 }
 
 // A still pose is not written again while nothing it is made of changes, but a joint that code
@@ -338,7 +338,7 @@ TEST_F(PoseTest, StillPoseComesBackOverAJointMovedByCode) {
       "pose": {"Head": {"rotation": [0, 30, 0]}}}]})");
   a.Advance(0.25f);
   EXPECT_NEAR(HeadYaw(), 30.0f, 1e-3f);
-  head->transform().localRotation = math::Euler({0, -70, 0});
+  head->transform().SetLocalRotation(math::Euler({0, -70, 0}));
   a.Advance(0.25f);
   EXPECT_NEAR(HeadYaw(), 30.0f, 1e-3f) << "the pose was skipped over a joint code had moved";
   a.Advance(0.25f);
@@ -363,6 +363,44 @@ TEST_F(PoseTest, KeyedPoseIsSampledAndUpperLayerBlendsByItsWeight) {
   EXPECT_NEAR(HeadYaw(), 60.0f, 1e-3f) << "the base layer always counts in full";
 }
 
+// Without root motion the root getters are read from the object when asked, not kept from the
+// frame: they follow an object moved since; a state with root motion hands the moved root over.
+TEST_F(AnimatorTest, RootPoseIsTheObjectsWithoutRootMotionAndMovedWithIt) {
+  GameObject* go = nullptr;
+  Animator& a = MakeAnimator(Controller(R"({"defaultState": "Stand", "states": [
+      {"name": "Stand", "duration": 1, "loop": true},
+      {"name": "Walk", "duration": 1, "loop": true, "rootMotion": {"velocity": [0, 0, 2]}}]})"),
+                             &go);
+  Transform& t = go->transform();
+  t.SetPosition({1, 2, 3});
+  t.SetRotation(math::Euler({0, 90, 0}));
+  a.Advance(0.25f);
+  t.SetPosition({4, 5, 6});  // moved by code after the animator's frame
+  EXPECT_EQ(a.rootPosition(), t.position());
+  EXPECT_EQ(a.rootRotation(), t.rotation());
+  EXPECT_EQ(a.deltaPosition(), glm::vec3(0.0f));
+
+  struct RootTaker : Component {
+    Animator* animator = nullptr;
+    int moves = 0;
+    glm::vec3 handed{0.0f};
+    void OnMove() {
+      ++moves;
+      handed = animator->rootPosition();
+    }
+  };
+  auto* taker = go->AddComponent<RootTaker>();
+  taker->animator = &a;
+  Connection c = a.onAnimatorMove.Connect(taker, &RootTaker::OnMove);
+  a.Play("Walk");
+  a.Advance(0.5f);
+  const glm::vec3 step = t.rotation() * glm::vec3(0, 0, 1);  // 2 units a second for half a second
+  EXPECT_EQ(taker->moves, 1);
+  EXPECT_NEAR(glm::distance(taker->handed, t.position() + step), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::distance(a.deltaPosition(), step), 0.0f, 1e-5f);
+  EXPECT_EQ(t.position(), glm::vec3(4, 5, 6)) << "with a listener the animator leaves the object to it";
+}
+
 TEST_F(AnimatorTest, ExampleControllerFromContentPlaysItsKissAndRaisesTheHeartAlert) {
   RegisterExampleTypes();
   auto content = LoadGameContent(VH_EXAMPLES_CONTENT_DIR);
@@ -382,8 +420,8 @@ TEST_F(AnimatorTest, ExampleControllerFromContentPlaysItsKissAndRaisesTheHeartAl
   for (int i = 0; i < 120; ++i) withContent.Step(1.0 / 60.0);
   EXPECT_TRUE(a->IsInState("Kiss"));
   EXPECT_EQ(r->heartAlerts, 1);
-  EXPECT_NEAR(math::ToEuler(head.transform().localRotation).x, 15.0f, 1e-2f);
-  EXPECT_NEAR(math::ToEuler(spine.transform().localRotation).x, 10.0f, 1e-2f);
+  EXPECT_NEAR(math::ToEuler(head.transform().localRotation()).x, 15.0f, 1e-2f);
+  EXPECT_NEAR(math::ToEuler(spine.transform().localRotation()).x, 10.0f, 1e-2f);
   a->SetTrigger("UnKiss");
   for (int i = 0; i < 30; ++i) withContent.Step(1.0 / 60.0);
   EXPECT_TRUE(a->IsInState("Idle"));
@@ -466,7 +504,7 @@ TEST_F(RigTest, AimConstraintTurnsTowardsItsSourceByItsWeightWithoutCreeping) {
   auto* rig = rigObject.AddComponent<Rig>();
   GameObject& headObject = rt.CreateObject("Head", &rigObject.transform());
   GameObject& target = rt.CreateObject("Boy");
-  target.transform().localPosition = {10, 0, 0};  // 90 degrees to the right of +z
+  target.transform().SetLocalPosition({10, 0, 0});  // 90 degrees to the right of +z
   auto* aim = rigObject.AddComponent<MultiAimConstraint>();
   aim->constrainedObject = &headObject.transform();
   aim->sourceObject = &target.transform();

@@ -112,7 +112,7 @@ TEST_F(AudioTest, SystemListsTheVoicesSoundingNowAndRecordsWhatPlayed) {
   AudioSource& music = Source("MainMenuSound", "music_menu");
   music.loop = true;
   music.volume = 0.5f;
-  music.transform().localPosition = {1, 2, 3};
+  music.transform().SetLocalPosition({1, 2, 3});
   AudioSource& clicks = Source("Click", "click");
   music.Play();
   clicks.PlayOneShot("click", 0.5f);

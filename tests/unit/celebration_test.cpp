@@ -17,6 +17,7 @@
 #include "toolkit/celebration_sequence.h"
 
 #include "../support/log_capture.h"
+#include "../support/frame_time.h"
 
 namespace vh {
 namespace {
@@ -39,7 +40,6 @@ class CelebrationHostComponent : public Component, public CelebrationHost {
   }
 };
 
-constexpr double kFrame = 1.0 / 60.0;  // s
 
 struct CelebrationScene {
   CelebrationScene() {
@@ -187,7 +187,7 @@ TEST(CelebrationTest, TheSuccessHeartPopsAndShrinksOnItsTimeline) {
     now = st.at;
     EXPECT_EQ(c.Successimage->gameObject().activeSelf(), st.on) << st.at;
     if (st.scale >= 0.0f) {
-      EXPECT_NEAR(heart.localScale.x, st.scale, 1e-4f) << st.at;
+      EXPECT_NEAR(heart.localScale().x, st.scale, 1e-4f) << st.at;
     }
     EXPECT_EQ(!CelebrationScene::Lines(from, {"Heart Image Value----"}).empty(), st.rewarded) << st.at;
   }

@@ -47,7 +47,7 @@ TEST_F(ContentTest, BuildsObjectsFieldsReferencesAndBindings) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->layer, 8);
   EXPECT_EQ(a->tag, "Player");
-  EXPECT_EQ(a->transform().localPosition, glm::vec3(1, 2, 3));
+  EXPECT_EQ(a->transform().localPosition(), glm::vec3(1, 2, 3));
   auto* greeter = a->GetComponent<Greeter>();
   EXPECT_EQ(greeter->count, 2);
   GameObject* b = rt.FindByPath("B");
@@ -266,6 +266,65 @@ TEST_F(ContentTest, ReferencesFindWhatAPathLookupFinds) {
         { "name": "R", "components": [ { "type": "Blinker", "target": ")") + missing + R"(" } ] } ] })");
     EXPECT_NE(error.find("no object at path"), std::string::npos) << error;
   }
+}
+
+// A load builds from what the check at content load recorded: each load makes new objects with the
+// content's values, whatever the previous load's objects went through, and references land in the
+// load's own objects (a template's in its own copy); a content loaded again is recorded again.
+TEST_F(ContentTest, EveryLoadBuildsTheContentAfreshWithItsOwnObjects) {
+  dir.Write("project.json", R"({ "scenes": ["Main"], "templates": ["Spark"] })");
+  dir.Write("levels/level.json", R"({ "name": "Level", "children": [ { "name": "Girl" } ] })");
+  dir.Write("templates/Spark.json", R"({ "name": "Spark", "children": [ { "name": "Glow" } ],
+      "components": [ { "type": "Blinker", "target": "Spark/Glow", "interval": 0.5 } ] })");
+  dir.Write("scenes/Main.json", R"({ "objects": [
+      { "include": "levels/level.json", "name": "Level0", "active": false },
+      { "name": "A", "tag": "Player", "position": [1, 2, 3],
+        "components": [ { "type": "Greeter", "greeting": "Hi", "count": 2,
+                          "onGreet": [ { "target": "B", "handler": "GreetTimes", "arg": 3 } ] } ] },
+      { "name": "B", "components": [ { "type": "Greeter" }, { "type": "Blinker", "target": "Level0/Girl", "enabled": false } ] }
+  ] })");
+  Runtime rt(RuntimeConfig{}, Content::Load(dir.path()));
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    rt.LoadSceneNow("Main");
+    GameObject* level = rt.FindByPath("Level0");
+    GameObject* a = rt.FindByPath("A");
+    GameObject* b = rt.FindByPath("B");
+    ASSERT_TRUE(level && a && b);
+    EXPECT_FALSE(level->activeSelf());
+    EXPECT_EQ(a->tag, "Player");
+    EXPECT_EQ(a->transform().localPosition(), glm::vec3(1, 2, 3));
+    auto* greeter = a->GetComponent<Greeter>();
+    EXPECT_EQ(greeter->greeting, "Hi");
+    EXPECT_EQ(greeter->count, 2);
+    auto* blinker = b->GetComponent<Blinker>();
+    EXPECT_FALSE(blinker->enabled());
+    EXPECT_EQ(blinker->target.get(), rt.FindByPath("Level0/Girl"));
+    greeter->Greet();
+    EXPECT_EQ(b->GetComponent<Greeter>()->count, 3) << "the binding calls this load's B";
+    GameObject* sparks[2] = {rt.Instantiate("Spark"), rt.Instantiate("Spark")};
+    for (GameObject* spark : sparks) {
+      ASSERT_NE(spark, nullptr);
+      EXPECT_EQ(spark->GetComponent<Blinker>()->target.get(), &spark->transform().GetChild(0)->gameObject());
+    }
+    // What the next load must not see.
+    level->name = "Renamed";
+    level->SetActive(true);
+    a->tag = "Untagged";
+    a->transform().SetLocalPosition(glm::vec3(0.0f));
+    greeter->greeting = "changed";
+    blinker->SetEnabled(true);
+    blinker->target = Ref<GameObject>(a);
+    sparks[0]->GetComponent<Blinker>()->interval = 9.0f;
+    rt.Destroy(*rt.FindByPath("Renamed/Girl"));
+    rt.Step(0.1);
+    EXPECT_EQ(rt.Instantiate("Spark")->GetComponent<Blinker>()->interval, 0.5f);
+  }
+  dir.Write("scenes/Main.json", R"({ "objects": [ { "name": "A", "components": [ { "type": "Greeter", "greeting": "New" } ] } ] })");
+  Runtime again(RuntimeConfig{}, Content::Load(dir.path()));
+  again.LoadSceneNow("Main");
+  EXPECT_EQ(again.FindByPath("A")->GetComponent<Greeter>()->greeting, "New");
+  EXPECT_EQ(again.FindByPath("B"), nullptr);
 }
 
 TEST_F(ContentTest, LinksLeadingOutOfTheContentFolderAreRefused) {

@@ -8,11 +8,11 @@
 #include "levels/grab_hand_level.h"
 #include "levels/kiss_on_stairs.h"
 #include "platform/core/runtime.h"
+#include "../support/frame_time.h"
 
 namespace vh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 
 template <class Level>
 class LevelFrame {

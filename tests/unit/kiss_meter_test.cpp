@@ -210,14 +210,14 @@ TEST_F(KissMeterTest, TheHeartHideStopsTheBeatAndSwitchesTheIconOffAfterItsTween
   GameObject& icon = meter().HeartAnimationImage->gameObject();
   meter().HideHeartIcon();
   EXPECT_FALSE(meter().heartBeating());
-  EXPECT_FLOAT_EQ(icon.transform().localScale.x, 1.0f);
+  EXPECT_FLOAT_EQ(icon.transform().localScale().x, 1.0f);
   // 0.1 s delay + 0.1 s pop to 1.15, then 0.5 s shrink to 0, then the object goes off.
   rt.Step(0.0);
   for (int i = 0; i < 20; ++i) rt.Step(0.01);
-  EXPECT_NEAR(icon.transform().localScale.x, 1.15f, 1e-4f);
+  EXPECT_NEAR(icon.transform().localScale().x, 1.15f, 1e-4f);
   EXPECT_TRUE(icon.activeSelf());
   for (int i = 0; i < 50; ++i) rt.Step(0.01);
-  EXPECT_NEAR(icon.transform().localScale.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(icon.transform().localScale().x, 0.0f, 1e-4f);
   EXPECT_FALSE(icon.activeSelf());
 }
 

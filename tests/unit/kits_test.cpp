@@ -35,6 +35,7 @@
 #include "toolkit/top_down_movers.h"
 
 #include "../support/log_capture.h"
+#include "../support/frame_time.h"
 
 namespace vh {
 namespace {
@@ -42,7 +43,6 @@ namespace {
 constexpr int kPlayer = 9;
 constexpr int kObstacle = 10;
 constexpr int kFloor = 8;
-constexpr double kFrame = 1.0 / 60.0;
 
 std::string ReadContentFile(const std::string& rel) {
   std::ifstream in(std::string(VH_CONTENT_DIR) + "/" + rel);
@@ -84,8 +84,8 @@ struct World {
   GameObject& Player(const std::string& name, const glm::vec3& at, float radius = 0.5f) {
     GameObject& go = rt.CreateObject(name);
     go.layer = kPlayer;
-    go.transform().localPosition = at;
-    go.AddComponent<SphereCollider>()->radius = radius;
+    go.transform().SetLocalPosition(at);
+    go.AddComponent<SphereCollider>()->SetRadius(radius);
     go.AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
     go.AddComponent<CircleCollider2D>()->radius = radius;
     return go;
@@ -93,15 +93,14 @@ struct World {
   GameObject& Box(const glm::vec3& at, const glm::vec3& size, int layer) {
     GameObject& go = rt.CreateObject("Box");
     go.layer = layer;
-    go.transform().localPosition = at;
-    go.AddComponent<BoxCollider>()->size = size;
+    go.transform().SetLocalPosition(at);
+    go.AddComponent<BoxCollider>()->SetSize(size);
     return go;
   }
   FOVMechanic& Sensor(const glm::vec3& at, float yaw, FovViewPlane plane, GameObject** out = nullptr) {
     GameObject& go = rt.CreateObject("Guard");
-    go.transform().localPosition = at;
-    go.transform().localRotation =
-        plane == FovViewPlane::XZ ? math::Euler({0, yaw, 0}) : math::Euler({0, 0, yaw});
+    go.transform().SetLocalPosition(at);
+    go.transform().SetLocalRotation(plane == FovViewPlane::XZ ? math::Euler({0, yaw, 0}) : math::Euler({0, 0, yaw}));
     go.SetActive(false);
     auto* s = go.AddComponent<FOVMechanic>();
     s->obstacleMask = LayerMask{1u << kObstacle};
@@ -183,7 +182,7 @@ TEST_F(Kits, DefaultFanHas270RaysHalfADegreeApartLastOneStepShort) {
   EXPECT_EQ(m.triangles()[2], 0);
   EXPECT_EQ(m.vertices()[0], glm::vec3(0.0f));
   // A mirrored sensor turns the whole fan backwards.
-  s.transform().localScale.x = -1.0f;
+  s.transform().EditLocalScale().x = -1.0f;
   Frames();
   const glm::vec3 back = g.viewVertex[135] - g.transform().position();
   EXPECT_NEAR(std::atan2(back.x, back.z) * math::kRad2Deg, 30.0f - 180.0f, 1e-3f);
@@ -263,9 +262,9 @@ TEST_F(Kits, ShooterDestroyedBeforeItsSensorLeavesTheCallbacks) {
   Frames();
   EXPECT_EQ(s.OnSpottedPlayer.size(), 0u);
   // Spot changes after it has gone call nothing stale.
-  player.transform().localPosition = {0, -20, 0};
+  player.transform().SetLocalPosition({0, -20, 0});
   Frames();
-  player.transform().localPosition = {3, 0, 0};
+  player.transform().SetLocalPosition({3, 0, 0});
   Frames();
   EXPECT_EQ(s.spottedPlayer.get(), &player);
 }
@@ -293,7 +292,7 @@ TEST_F(Kits, LosingThePlayerClearsItCallsBackExitsNextStepAndIdlesTheShooter) {
   EXPECT_EQ(enter.n, 1);
   EXPECT_EQ(stay.n, 1);
 
-  player.transform().localPosition = {0, -20, 0};
+  player.transform().SetLocalPosition({0, -20, 0});
   Frames();  // stays once more, then loses the player in the drawing step
   EXPECT_EQ(stay.n, 2);
   EXPECT_EQ(s.spottedPlayer.get(), nullptr);
@@ -362,7 +361,7 @@ TEST_F(Kits, BulletHitsThePlayerOrTimesOut) {
     ASSERT_EQ(k.Bullets(), 1);
     Counter hits;
     k.rt.FindObjectOfType<BulletMechanic>()->OnHit.AddListener(&hits, [&] { hits.Hit(); });
-    if (dodge) player.transform().localPosition = {0, -20, 0};
+    if (dodge) player.transform().SetLocalPosition({0, -20, 0});
     k.Seconds(1.0);
     EXPECT_EQ(hits.n, dodge ? 0 : 1);
     EXPECT_EQ(k.Bullets(), dodge ? 1 : 0);
@@ -423,7 +422,7 @@ TEST_F(Kits, ShooterFollowsKeepsAwayAndFaces) {
 TEST_F(Kits, PlayerTurnsOnlyWhenTheCursorIsMoreThanHalfAUnitAway) {
   GameObject& camGo = rt.CreateObject("Camera");
   camGo.tag = Camera::kMainCameraTag;
-  camGo.transform().localPosition = {0, 0, -10};
+  camGo.transform().SetLocalPosition({0, 0, -10});
   auto* cam = camGo.AddComponent<Camera>();
   cam->orthographic = true;
   cam->orthographicSize = 5.0f;
@@ -437,7 +436,7 @@ TEST_F(Kits, PlayerTurnsOnlyWhenTheCursorIsMoreThanHalfAUnitAway) {
     bool turns;
   } cases[] = {{{0.3f, 0.3f, 0}, false}, {{0, 0, 0}, false}, {{2, 2, 0}, true}};
   for (const Case& c : cases) {
-    go.transform().localRotation = glm::quat(1, 0, 0, 0);
+    go.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
     pc->angle = 0.0f;
     const glm::vec3 screen = cam->WorldToScreenPoint(c.cursor);
     Input::Current().QueueMouseMove(glm::vec2(screen));
@@ -473,7 +472,7 @@ TEST_F(Kits, PatrolBacktracksLoopsOrStops) {
     std::vector<Ref<Transform>> points;
     for (float x : {1.0f, 2.0f, 3.0f}) {
       GameObject& p = k.rt.CreateObject("Point");
-      p.transform().localPosition = {x, 0, 0};
+      p.transform().SetLocalPosition({x, 0, 0});
       points.emplace_back(&p.transform());
     }
     GameObject& go = k.rt.CreateObject("Patroller");
@@ -496,7 +495,7 @@ TEST_F(Kits, PatrolBacktracksLoopsOrStops) {
   // Without a point it stands still.
   World k;
   GameObject& go = k.rt.CreateObject("Still");
-  go.transform().localPosition = {1, 1, 0};
+  go.transform().SetLocalPosition({1, 1, 0});
   go.AddComponent<EyeRays>();
   k.Seconds(1.0);
   EXPECT_EQ(go.transform().position(), glm::vec3(1, 1, 0));
@@ -507,7 +506,7 @@ TEST_F(Kits, PatrolBacktracksLoopsOrStops) {
 struct Throw : Kits {
   Throw() {
     GameObject& b = rt.CreateObject("Ball");
-    b.transform().localPosition = {0, 1, 0};
+    b.transform().SetLocalPosition({0, 1, 0});
     ball = b.AddComponent<Rigidbody>();
     ball->useGravity = false;
     b.AddComponent<SphereCollider>();
@@ -586,8 +585,8 @@ TEST_F(Throw, PreviewFollowsGravityFromTheBall) {
 struct Path : Kits {
   Path() {
     GameObject& camGo = rt.CreateObject("Camera");
-    camGo.transform().localPosition = {0, 10, 0};
-    camGo.transform().localRotation = math::Euler({90, 0, 0});
+    camGo.transform().SetLocalPosition({0, 10, 0});
+    camGo.transform().SetLocalRotation(math::Euler({90, 0, 0}));
     cam = camGo.AddComponent<Camera>();
     Box({0, -0.1f, 0}, {20, 0.2f, 20}, kFloor);
     GameObject& d = rt.CreateObject("Drawer");
@@ -622,7 +621,7 @@ TEST_F(Path, StillPointerAddsNothingAndCloseMovesAreSkipped) {
 }
 
 TEST_F(Path, StrokeOffEveryColliderLeavesAnEmptyPathAndNoRun) {
-  cam->transform().localRotation = math::Euler({-90, 0, 0});  // looking at the sky
+  cam->transform().SetLocalRotation(math::Euler({-90, 0, 0}));  // looking at the sky
   Input::Current().QueueMouseButton(0, true, {540, 960});
   Frames(3);
   Input::Current().QueueMouseMove({700, 1200});
@@ -667,7 +666,7 @@ TEST_F(Path, RunsThePathAndRestartsFromTheFirstPoint) {
 
 TEST_F(Kits, MoveTowardsBoyStopsWithinATenthAndTurnsLeftOnce) {
   GameObject& boy = rt.CreateObject("Boy");
-  boy.transform().localPosition = {1, 0, 0};
+  boy.transform().SetLocalPosition({1, 0, 0});
   GameObject& girl = rt.CreateObject("Girl");
   auto* anim = girl.AddComponent<Animator>();
   anim->SetController(AnimatorController::FromJson(nlohmann::json::parse(R"({

@@ -90,7 +90,7 @@ TEST_F(PathTest, LengthsAndUnitConversions) {
   // Edited waypoints are picked up without being told.
   open.waypoints.push_back({10, 0, 15});
   EXPECT_NEAR(open.PathLength(), 25.0f, 1e-4f);
-  open.transform().localPosition = {0, 3, 0};
+  open.transform().SetLocalPosition({0, 3, 0});
   ExpectNear(open.EvaluatePositionAtUnit(0.0f, PathPositionUnits::Distance), {0, 3, 0}, 1e-5f,
              "waypoints are local to the path's object");
 }

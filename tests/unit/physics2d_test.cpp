@@ -40,7 +40,7 @@ class Physics2DTest : public ::testing::Test {
   }
   GameObject& Object(const std::string& name, const glm::vec2& at, int layer = 0) {
     GameObject& go = rt.CreateObject(name);
-    go.transform().localPosition = glm::vec3(at, 0.0f);
+    go.transform().SetLocalPosition(glm::vec3(at, 0.0f));
     go.layer = layer;
     return go;
   }
@@ -86,7 +86,7 @@ TEST_F(Physics2DTest, StaticVolumeMovedByCodeFindsStaticCollidersAndLeavingIsSil
   Step();
   EXPECT_EQ(z.Take(), "");
 
-  zone.transform().localPosition = {0.4f, 0, 0};
+  zone.transform().SetLocalPosition({0.4f, 0, 0});
   Step();
   EXPECT_EQ(z.Take(), "enter Crate");
   box->SetEnabled(false);
@@ -100,7 +100,7 @@ TEST_F(Physics2DTest, StaticVolumeMovedByCodeFindsStaticCollidersAndLeavingIsSil
   crate.SetActive(true);
   Step();
   EXPECT_EQ(z.Take(), "enter Crate") << "deactivated inside: silent, and back: a new enter";
-  zone.transform().localPosition = {5, 0, 0};
+  zone.transform().SetLocalPosition({5, 0, 0});
   Step();
   EXPECT_EQ(z.Take(), "exit Crate");
 }
@@ -149,10 +149,10 @@ TEST_F(Physics2DTest, QueriesFilterByLayerAndARayFromInsideMissesItsCollider) {
 
   EXPECT_EQ(Physics2D::OverlapCircle({2, 0}, 0.6f), post.GetComponent<Collider2D>());
   EXPECT_EQ(Physics2D::OverlapCircle({2, 0}, 0.6f, LayerMask{1u << 3}), nullptr);
-  std::vector<Collider2D*> found;
+  std::vector<Ref<Collider2D>> found;
   EXPECT_EQ(Physics2D::OverlapCircle({1.5f, 0}, 1.2f, LayerMask::Everything(), found), 2);
   EXPECT_EQ(found.front()->name(), "Wall") << "in creation order";
-  wall.transform().localPosition = {-10, 0, 0};  // moved by code: seen without a step
+  wall.transform().SetLocalPosition({-10, 0, 0});  // moved by code: seen without a step
   EXPECT_EQ(Physics2D::OverlapCircle({1.5f, 0}, 1.2f, LayerMask::Everything(), found), 1);
 }
 

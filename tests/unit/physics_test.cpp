@@ -64,15 +64,15 @@ class PhysicsTest : public ::testing::Test {
   template <class C>
   C& Make(const std::string& name, const glm::vec3& position, int layer = 0) {
     GameObject& go = rt.CreateObject(name);
-    go.transform().localPosition = position;
+    go.transform().SetLocalPosition(position);
     go.layer = layer;
     return *go.AddComponent<C>();
   }
   BoxCollider& Box(const std::string& name, const glm::vec3& position, const glm::vec3& size = glm::vec3(1.0f),
                    int layer = 0, bool trigger = false) {
     auto& b = Make<BoxCollider>(name, position, layer);
-    b.size = size;
-    b.isTrigger = trigger;
+    b.SetSize(size);
+    b.SetIsTrigger(trigger);
     return b;
   }
   static ContactLog& Log(Component& c) { return *c.gameObject().AddComponent<ContactLog>(); }
@@ -139,43 +139,43 @@ TEST_F(PhysicsTest, EveryShapeIsHitFromOutsideAndNeverFromInside) {
     float entry;  // where a ray from z = -10 enters the shape
   };
   const Case cases[] = {
-      {"box", [](GameObject& go) { go.AddComponent<BoxCollider>()->size = {2, 2, 2}; }, -1.0f},
+      {"box", [](GameObject& go) { go.AddComponent<BoxCollider>()->SetSize(glm::vec3{2, 2, 2}); }, -1.0f},
       {"rotated, scaled box",
        [](GameObject& go) {
-         go.transform().localRotation = math::Euler({0, 90, 0});
-         go.transform().localScale = {1, 1, 3};  // its z (local) is the world's x after the turn
-         go.AddComponent<BoxCollider>()->size = {2, 2, 1};
+         go.transform().SetLocalRotation(math::Euler({0, 90, 0}));
+         go.transform().SetLocalScale({1, 1, 3});  // its z (local) is the world's x after the turn
+         go.AddComponent<BoxCollider>()->SetSize(glm::vec3{2, 2, 1});
        },
        -1.0f},
       {"sphere",
        [](GameObject& go) {
          auto* c = go.AddComponent<SphereCollider>();
-         c->center = {0, 0.5f, 0};
-         c->radius = 1.5f;
+         c->SetCenter(glm::vec3{0, 0.5f, 0});
+         c->SetRadius(1.5f);
        },
        -1.5f},
       {"capsule along z",
        [](GameObject& go) {
          auto* c = go.AddComponent<CapsuleCollider>();
-         c->center = {0, 0.5f, 0};
-         c->radius = 0.5f;
-         c->height = 3.0f;
-         c->direction = 2;
+         c->SetCenter(glm::vec3{0, 0.5f, 0});
+         c->SetRadius(0.5f);
+         c->SetHeight(3.0f);
+         c->SetDirection(2);
        },
        -1.5f},
       {"capsule across the ray (its side)",
        [](GameObject& go) {
          auto* c = go.AddComponent<CapsuleCollider>();
-         c->center = {0, 0.5f, 0};
-         c->radius = 0.5f;
-         c->height = 4.0f;
-         c->direction = 0;
+         c->SetCenter(glm::vec3{0, 0.5f, 0});
+         c->SetRadius(0.5f);
+         c->SetHeight(4.0f);
+         c->SetDirection(0);
        },
        -0.5f},
       {"convex hull (triangular prism)",
        [](GameObject& go) {
-         go.AddComponent<ConvexHullCollider>()->points = {{-1, 0, -2}, {1, 0, -2}, {0, 0, 2},
-                                                          {-1, 1, -2}, {1, 1, -2}, {0, 1, 2}};
+         go.AddComponent<ConvexHullCollider>()->SetPoints(std::vector<glm::vec3>{{-1, 0, -2}, {1, 0, -2}, {0, 0, 2},
+                                                          {-1, 1, -2}, {1, 1, -2}, {0, 1, 2}});
        },
        -2.0f},
   };
@@ -184,8 +184,8 @@ TEST_F(PhysicsTest, EveryShapeIsHitFromOutsideAndNeverFromInside) {
     GameObject& shape = local.CreateObject("Shape");
     c.make(shape);
     GameObject& wall = local.CreateObject("Wall");
-    wall.transform().localPosition = {0, 0.5f, 5};
-    wall.AddComponent<BoxCollider>()->size = {10, 10, 1};
+    wall.transform().SetLocalPosition({0, 0.5f, 5});
+    wall.AddComponent<BoxCollider>()->SetSize(glm::vec3{10, 10, 1});
 
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 0.5f, -10), glm::vec3(0, 0, 1), hit)) << c.shape;
@@ -207,23 +207,23 @@ TEST_F(PhysicsTest, QueriesSeeTransformsMovedByCodeWithoutAStep) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit));
 
-  box.transform().localPosition = {10, 0, 5};  // the object itself
+  box.transform().SetLocalPosition({10, 0, 5});  // the object itself
   EXPECT_FALSE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit));
-  room.transform().localPosition = {-10, 0, 2};  // its parent
+  room.transform().SetLocalPosition({-10, 0, 2});  // its parent
   ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit));
   EXPECT_FLOAT_EQ(hit.distance, 6.5f);
-  room.transform().localScale = {1, 1, 3};  // scale changes the shape, not only its pose
+  room.transform().SetLocalScale({1, 1, 3});  // scale changes the shape, not only its pose
   ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit));
   EXPECT_FLOAT_EQ(hit.distance, 2 + 15 - 1.5f);
   box.transform().SetParent(nullptr, false);  // re-parented: the room no longer moves it
-  room.transform().localPosition = {50, 0, 0};
+  room.transform().SetLocalPosition({50, 0, 0});
   ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 0, 5), glm::vec3(1, 0, 0), hit));
   EXPECT_FLOAT_EQ(hit.distance, 9.5f);
 
   // Re-parented and the old parent destroyed before any sync: the world must not read the old
   // parent (AddressSanitizer watches this).
   GameObject& shelf = rt.CreateObject("Shelf");
-  shelf.transform().localPosition = {0, 0, 20};
+  shelf.transform().SetLocalPosition({0, 0, 20});
   Box("Book", {0, 0, 0}).transform().SetParent(&shelf.transform(), false);
   GameObject& table = rt.CreateObject("Table");
   ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 0, 15), glm::vec3(0, 0, 1), hit));
@@ -236,13 +236,85 @@ TEST_F(PhysicsTest, QueriesSeeTransformsMovedByCodeWithoutAStep) {
   EXPECT_FLOAT_EQ(hit.distance, 4.5f);
 }
 
+// A sync takes only the transforms written since the last one and walks down from them: a move of a
+// far ancestor, a child hung under an object no collider's path held yet, and that object moved in the
+// same breath, are all seen by the next ray with no step and no explicit sync.
+TEST_F(PhysicsTest, TheNextRaySeesAMovedAncestorAndANewParentWithoutASync) {
+  GameObject& street = rt.CreateObject("Street");
+  GameObject& house = rt.CreateObject("House", &street.transform());
+  BoxCollider& box = Box("Crate", {0, 0, 5});
+  box.transform().SetParent(&house.transform(), false);
+  Step();
+  RaycastHit hit;
+  street.transform().SetLocalPosition({0, 0, 2});  // only the grandparent is written
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 6.5f);
+  street.transform().SetLocalRotation(math::Euler({0, 90, 0}));  // the crate swings round to +x
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit, 20.0f));
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 0, 2), glm::vec3(1, 0, 0), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+
+  GameObject& cart = rt.CreateObject("Cart");  // on no collider's path yet
+  box.transform().SetParent(&cart.transform(), false);
+  cart.transform().SetLocalPosition({0, 0, -10});  // before any query
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, -1), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+  cart.transform().SetLocalPosition({0, 0, -20});  // and after it
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, -1), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 14.5f);
+  street.transform().SetLocalPosition({0, 0, 100});  // the old path no longer moves it
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, -1), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 14.5f);
+}
+
+// Shape fields go through setters (and reflection's accessors) that tell the world, so a shape changed
+// between two queries is seen by the second one without a step.
+TEST_F(PhysicsTest, AShapeChangedBetweenTwoQueriesIsSeenByTheSecond) {
+  BoxCollider& box = Box("Crate", {0, 0, 5});
+  SphereCollider& ball = Make<SphereCollider>("Ball", {5, 0, 0});
+  Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+  box.SetSize({1, 1, 3});
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 3.5f);
+  box.SetIsTrigger(true);
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit, Physics::kInfinity,
+                                LayerMask::Everything(), QueryTriggerInteraction::Ignore));
+
+  const FieldInfo* radius = TypeRegistry::Get().Of<SphereCollider>().FindField("radius");
+  ASSERT_NE(radius, nullptr);
+  radius->parse(ball, "2");  // as a script's set-field writes it
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(1, 0, 0), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 3.0f);
+  ball.SetRadius(2.0f);  // the same value: nothing to rebuild, still there
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(1, 0, 0), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 3.0f);
+}
+
+// Query results name colliders by checked reference: kept past the collider's end they read as null
+// instead of pointing at freed memory.
+TEST_F(PhysicsTest, AQueryResultKeptPastItsColliderReadsAsNull) {
+  BoxCollider& box = Box("Crate", {0, 0, 5});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit));
+  std::vector<Ref<Collider>> found;
+  ASSERT_EQ(Physics::OverlapSphere(glm::vec3(0, 0, 5), 1.0f, LayerMask::Everything(), found), 1);
+  rt.Destroy(box.gameObject());
+  rt.Step(0.0);
+  EXPECT_FALSE(hit.collider);
+  EXPECT_EQ(hit.transform(), nullptr);
+  EXPECT_EQ(found.front().get(), nullptr);
+}
+
 // A batch syncs once, when it opens: what moved before it is seen by all its queries; a batch inside
 // a batch changes nothing; after it, queries sync again.
 TEST_F(PhysicsTest, AQueryBatchSyncsOnceWhenItOpens) {
   BoxCollider& box = Box("Crate", {0, 0, 5});
   Step();
   RaycastHit hit;
-  box.transform().localPosition = {0, 0, 8};
+  box.transform().SetLocalPosition({0, 0, 8});
   {
     Physics::QueryBatch batch;
     ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit));
@@ -255,7 +327,7 @@ TEST_F(PhysicsTest, AQueryBatchSyncsOnceWhenItOpens) {
     ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 0, 1), glm::vec3(0, 0, 1), hit));
     EXPECT_FLOAT_EQ(hit.distance, 6.5f);
   }
-  box.transform().localPosition = {0, 0, 3};
+  box.transform().SetLocalPosition({0, 0, 3});
   ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), hit));
   EXPECT_FLOAT_EQ(hit.distance, 2.5f) << "after the batch every query syncs again";
 }
@@ -265,14 +337,14 @@ TEST_F(PhysicsTest, AQueryBatchSyncsOnceWhenItOpens) {
 TEST_F(PhysicsTest, OverlapSphereIncludesWhatTouchesTheRadiusAndNothingBeyond) {
   // The nearest surface of every shape is 2 from the origin.
   Box("Box", {3, 0, 0}, glm::vec3(2.0f));                      // face at x = 2
-  Make<SphereCollider>("Sphere", {0, 0, 2.5f}).radius = 0.5f;  // surface at z = 2
+  Make<SphereCollider>("Sphere", {0, 0, 2.5f}).SetRadius(0.5f);  // surface at z = 2
   auto& capsule = Make<CapsuleCollider>("Capsule", {-3, 0, 0});  // side at x = -2, along y
-  capsule.radius = 1.0f;
-  capsule.height = 4.0f;
-  Make<ConvexHullCollider>("Hull", {0, 0, -2}).points = {{0, 0, 0},   {1, 0, -1}, {-1, 0, -1},
-                                                          {0, 1, -1}, {0, -1, -1}};  // apex at z = -2
+  capsule.SetRadius(1.0f);
+  capsule.SetHeight(4.0f);
+  Make<ConvexHullCollider>("Hull", {0, 0, -2}).SetPoints(std::vector<glm::vec3>{{0, 0, 0},   {1, 0, -1}, {-1, 0, -1},
+                                                          {0, 1, -1}, {0, -1, -1}});  // apex at z = -2
   const char* names[] = {"Box", "Sphere", "Capsule", "Hull"};
-  std::vector<Collider*> found;
+  std::vector<Ref<Collider>> found;
   EXPECT_EQ(Physics::OverlapSphere(glm::vec3(0.0f), 2.0f, LayerMask::Everything(), found), 4);
   for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i]->name(), names[i]) << "just touching is in";
   EXPECT_EQ(Physics::OverlapSphere(glm::vec3(0.0f), 1.999f, LayerMask::Everything(), found), 0)
@@ -282,7 +354,7 @@ TEST_F(PhysicsTest, OverlapSphereIncludesWhatTouchesTheRadiusAndNothingBeyond) {
 }
 
 TEST_F(PhysicsTest, OverlapSphereListsCollidersInCreationOrderWhereverTheyAre) {
-  std::vector<Collider*> made;
+  std::vector<Ref<Collider>> made;
   for (int i = 0; i < 24; ++i) {
     // Scattered so that the broadphase tree has its own order.
     float a = static_cast<float>((i * 7) % 24) * 0.2618f;
@@ -290,21 +362,21 @@ TEST_F(PhysicsTest, OverlapSphereListsCollidersInCreationOrderWhereverTheyAre) {
                         i % 2, i % 5 == 0));
   }
   Step();
-  made[3]->transform().localPosition = {0, 0, 0.5f};  // moved, re-enabled: still by creation
+  made[3]->transform().SetLocalPosition({0, 0, 0.5f});  // moved, re-enabled: still by creation
   made[4]->SetEnabled(false);
   made[4]->SetEnabled(true);
-  std::vector<Collider*> found;
+  std::vector<Ref<Collider>> found;
   ASSERT_EQ(Physics::OverlapSphere(glm::vec3(0.0f), 5.0f, LayerMask::Everything(), found), 24);
   EXPECT_EQ(found, made);
 
-  Collider* buffer[5] = {};
+  Ref<Collider> buffer[5] = {};
   ASSERT_EQ(Physics::OverlapSphereNonAlloc(glm::vec3(0.0f), 5.0f, buffer, 5, LayerMask{1u << 1},
                                            QueryTriggerInteraction::Ignore),
             5);
-  std::vector<Collider*> odd;  // layer 1 and solid: odd i, not a multiple of 5
+  std::vector<Ref<Collider>> odd;  // layer 1 and solid: odd i, not a multiple of 5
   for (int i = 1; i < 24 && odd.size() < 5; i += 2)
     if (i % 5 != 0) odd.push_back(made[static_cast<std::size_t>(i)]);
-  EXPECT_EQ(std::vector<Collider*>(buffer, buffer + 5), odd) << "a short buffer takes the first in order";
+  EXPECT_EQ(std::vector<Ref<Collider>>(buffer, buffer + 5), odd) << "a short buffer takes the first in order";
 }
 
 // ---- triggers ---------------------------------------------------------------------------------------
@@ -316,18 +388,18 @@ TEST_F(PhysicsTest, TriggerEnterStayExitReachBothObjectsOncePerStep) {
   ContactLog& p = Log(player);
   Step();
   EXPECT_EQ(v.Take(), "");
-  player.transform().localPosition = {0.5f, 0, 0};
+  player.transform().SetLocalPosition({0.5f, 0, 0});
   Step();
   EXPECT_EQ(v.Take(), "enter Player");
   EXPECT_EQ(p.Take(), "enter Volume");
   rt.Step(0.1);  // five fixed steps in one frame: five stays
   EXPECT_EQ(v.Take(), "stay Player, stay Player, stay Player, stay Player, stay Player");
   EXPECT_EQ(p.Take(), "stay Volume, stay Volume, stay Volume, stay Volume, stay Volume");
-  player.transform().localPosition = {1.4f, 0, 0};  // still overlapping, by 0.1
+  player.transform().SetLocalPosition({1.4f, 0, 0});  // still overlapping, by 0.1
   Step();
   EXPECT_EQ(v.Take(), "stay Player");
   EXPECT_EQ(p.Take(), "stay Volume");
-  player.transform().localPosition = {5, 0, 0};
+  player.transform().SetLocalPosition({5, 0, 0});
   Step();
   EXPECT_EQ(v.Take(), "exit Player");
   EXPECT_EQ(p.Take(), "exit Volume");
@@ -402,7 +474,7 @@ TEST_F(PhysicsTest, DeliveryIsGuardedAndDropsLaterEventsOfAColliderTakenOut) {
   Step();
   test::LogCapture log;
 
-  plane.transform().localPosition = {1.25f, 0, 0};  // into both volumes in one step
+  plane.transform().SetLocalPosition({1.25f, 0, 0});  // into both volumes in one step
   Step();
   EXPECT_EQ(a.Take(), "enter Plane") << "a throwing component does not keep the others from hearing";
   EXPECT_EQ(p.Take(), "enter First") << "the event that disabled the plane still reached both objects";
@@ -420,19 +492,19 @@ TEST_F(PhysicsTest, TriggerVolumesOfEveryShapeTellInsideFromJustOutside) {
     glm::vec3 outside;
   };
   const Case cases[] = {
-      {"box", [](GameObject& go) { go.AddComponent<BoxCollider>()->size = {2, 2, 2}; }, {1.05f, 1.05f, 0}},
-      {"sphere", [](GameObject& go) { go.AddComponent<SphereCollider>()->radius = 1.0f; }, {0.95f, 0.95f, 0}},
+      {"box", [](GameObject& go) { go.AddComponent<BoxCollider>()->SetSize(glm::vec3{2, 2, 2}); }, {1.05f, 1.05f, 0}},
+      {"sphere", [](GameObject& go) { go.AddComponent<SphereCollider>()->SetRadius(1.0f); }, {0.95f, 0.95f, 0}},
       {"capsule",
        [](GameObject& go) {
          auto* c = go.AddComponent<CapsuleCollider>();
-         c->radius = 0.5f;
-         c->height = 3.0f;
+         c->SetRadius(0.5f);
+         c->SetHeight(3.0f);
        },
        {0.45f, 1.45f, 0}},
       {"view prism",
        [](GameObject& go) {
-         go.AddComponent<ConvexHullCollider>()->points = {{-1, 0, -2}, {1, 0, -2}, {0, 0, 2},
-                                                          {-1, 1, -2}, {1, 1, -2}, {0, 1, 2}};
+         go.AddComponent<ConvexHullCollider>()->SetPoints(std::vector<glm::vec3>{{-1, 0, -2}, {1, 0, -2}, {0, 0, 2},
+                                                          {-1, 1, -2}, {1, 1, -2}, {0, 1, 2}});
        },
        {0.8f, 0.5f, 1.5f}},
   };
@@ -440,15 +512,15 @@ TEST_F(PhysicsTest, TriggerVolumesOfEveryShapeTellInsideFromJustOutside) {
     Runtime local{RuntimeConfig{}};
     GameObject& volume = local.CreateObject("Volume");
     c.make(volume);
-    volume.GetComponent<Collider>()->isTrigger = true;
+    volume.GetComponent<Collider>()->SetIsTrigger(true);
     ContactLog& log = *volume.AddComponent<ContactLog>();
     GameObject& probe = local.CreateObject("Probe");
-    probe.AddComponent<SphereCollider>()->radius = 0.05f;
+    probe.AddComponent<SphereCollider>()->SetRadius(0.05f);
 
-    probe.transform().localPosition = c.outside;
+    probe.transform().SetLocalPosition(c.outside);
     local.Step(Clock::kFixedStep);
     EXPECT_EQ(log.Take(), "") << c.volume;
-    probe.transform().localPosition = {0, 0.5f, 0};
+    probe.transform().SetLocalPosition({0, 0.5f, 0});
     local.Step(Clock::kFixedStep);
     EXPECT_EQ(log.Take(), "enter Probe") << c.volume;
   }
@@ -471,7 +543,7 @@ TEST_F(PhysicsTest, BodiesFallOnlyWhenDynamicWithGravity) {
   for (const Case& c : cases) {
     Runtime local{RuntimeConfig{}};
     GameObject& go = local.CreateObject("Body");
-    go.transform().localPosition = {1, 0, 2};
+    go.transform().SetLocalPosition({1, 0, 2});
     go.AddComponent<SphereCollider>();
     auto* rb = go.AddComponent<Rigidbody>();
     rb->isKinematic = c.kinematic;
@@ -490,7 +562,7 @@ TEST_F(PhysicsTest, KinematicBodyTurnedDynamicFallsFromThenOnWithItsVelocity) {
   auto* rb = heart.gameObject().AddComponent<Rigidbody>();
   rb->isKinematic = true;
   Step(25);
-  heart.transform().localPosition = {0, 1, 0};  // slid there by code
+  heart.transform().SetLocalPosition({0, 1, 0});  // slid there by code
   Step(25);
   EXPECT_FLOAT_EQ(heart.transform().position().y, 1.0f);
 
@@ -499,7 +571,7 @@ TEST_F(PhysicsTest, KinematicBodyTurnedDynamicFallsFromThenOnWithItsVelocity) {
   EXPECT_NEAR(heart.transform().position().y, 1.0f - 4.905f, 0.15f);
 
   rb->isKinematic = true;  // and a throw: kinematic to dynamic with a launch velocity
-  heart.transform().localPosition = {0, 0, 0};
+  heart.transform().SetLocalPosition({0, 0, 0});
   Step();
   rb->isKinematic = false;
   rb->velocity = {0, 9.81f, 0};
@@ -533,7 +605,7 @@ TEST_F(PhysicsTest, DynamicBodyLandsOnAStaticFloorWithOneCollisionEnter) {
   EXPECT_EQ(c.Take(), "hit Floor");
   EXPECT_EQ(f.Take(), "hit Crate");
 
-  floor.transform().localPosition = {30, -0.5f, 0};  // pulled away by code
+  floor.transform().SetLocalPosition({30, -0.5f, 0});  // pulled away by code
   Step(5);
   EXPECT_EQ(c.Take(), "unhit Floor");
   EXPECT_LT(crate.transform().position().y, 0.45f);
@@ -543,11 +615,11 @@ TEST_F(PhysicsTest, FreezeRotationKeepsATiltedBoxFromTurningWhenItLands) {
   for (bool freeze : {false, true}) {
     Runtime local{RuntimeConfig{}};
     GameObject& floor = local.CreateObject("Floor");
-    floor.transform().localPosition = {0, -0.5f, 0};
-    floor.AddComponent<BoxCollider>()->size = {10, 1, 10};
+    floor.transform().SetLocalPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>()->SetSize(glm::vec3{10, 1, 10});
     GameObject& box = local.CreateObject("Box");
-    box.transform().localPosition = {0, 1.5f, 0};
-    box.transform().localRotation = math::Euler({0, 0, 30});
+    box.transform().SetLocalPosition({0, 1.5f, 0});
+    box.transform().SetLocalRotation(math::Euler({0, 0, 30}));
     box.AddComponent<BoxCollider>();
     box.AddComponent<Rigidbody>()->freezeRotation = freeze;
     for (int i = 0; i < 100; ++i) local.Step(Clock::kFixedStep);

@@ -6,17 +6,17 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "toolkit/player_transparency_control.h"
+#include "../support/frame_time.h"
 
 namespace vh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;  // s
 
 struct MaskScene {
   MaskScene() {
     GameObject& cam = rt.CreateObject("Main Camera");
     cam.tag = "MainCamera";
-    cam.transform().localPosition = {2.0f, 1.0f, -10.0f};
+    cam.transform().SetLocalPosition({2.0f, 1.0f, -10.0f});
     cam.AddComponent<Camera>();
     GameObject& go = rt.CreateObject("Mask");
     go.SetActive(false);

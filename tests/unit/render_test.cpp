@@ -29,8 +29,8 @@ class RenderTest : public ::testing::Test {
   }
   Camera& MakeCamera(const char* name, glm::vec3 position, glm::vec3 euler, float depth = 0.0f) {
     GameObject& go = rt.CreateObject(name);
-    go.transform().localPosition = position;
-    go.transform().localRotation = math::Euler(euler);
+    go.transform().SetLocalPosition(position);
+    go.transform().SetLocalRotation(math::Euler(euler));
     auto* c = go.AddComponent<Camera>();
     c->depth = depth;
     return *c;

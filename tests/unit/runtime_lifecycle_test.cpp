@@ -1,6 +1,7 @@
 // Lifecycle order, activation during a frame, deferred destroy and scene loads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,94 @@ TEST_F(LifecycleTest, MissingReferenceIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(g_calls.back(), "a:LateUpdate");
 }
 
+// Two reference fields and a list of them; each frame's step dereferences what the case says, then
+// marks that it went on.
+class RefFixture : public Component {
+ public:
+  Ref<GameObject> first, second;
+  std::vector<Ref<GameObject>> list;
+  std::function<void(RefFixture&)> step;
+  int wentOn = 0;
+  void Update() override {
+    step(*this);
+    ++wentOn;
+  }
+};
+
+// Reaches into another component's field from this one's step.
+class RefReacher : public Component {
+ public:
+  Ref<RefFixture> other;
+  void Update() override { other->first->SetActive(true); }
+};
+
+TEST_F(LifecycleTest, AMissingReferenceIsLoggedOnceNamingItsFieldAndItsStepStops) {
+  TypeRegistry::Get()
+      .Register<RefFixture>("RefFixture")
+      .Field("first", &RefFixture::first)
+      .Field("second", &RefFixture::second)
+      .Field("list", &RefFixture::list);
+  TypeRegistry::Get().Register<RefReacher>("RefReacher").Field("other", &RefReacher::other);
+  struct Case {
+    const char* name;
+    std::function<void(RefFixture&)> step;
+    std::string line;  // the one error line, after "<path>: " when it names a field
+    bool namesField = true;
+  };
+  const Case cases[] = {
+      {"unset single", [](RefFixture& f) { f.second->SetActive(true); }, "RefFixture.second is not set"},
+      {"destroyed single", [](RefFixture& f) { f.first->SetActive(true); }, "RefFixture.first was destroyed"},
+      {"list entry unset", [](RefFixture& f) { f.list[1]->SetActive(true); }, "RefFixture.list[1] is not set"},
+      {"list entry unset, by RefAt", [](RefFixture& f) { RefAt(f.list, 1, "RefFixture", "list").SetActive(true); },
+       "RefFixture.list[1] is not set"},
+      {"list entry past the end", [](RefFixture& f) { RefAt(f.list, 2, "RefFixture", "list").SetActive(true); },
+       "RefFixture.list has no element 2 (it has 2)"},
+      {"needed, then dereferenced: one line",
+       [](RefFixture& f) {
+         (void)Need(f.second, f, "second");
+         f.second->SetActive(true);
+       },
+       "RefFixture.second is not set"},
+      {"a reference that is no field",
+       [](RefFixture&) {
+         Ref<GameObject> local;
+         local->SetActive(true);
+       },
+       "reference is not set in RefFixture.Update", false},
+      {"a level's own text", [](RefFixture&) { throw MissingReference("the girl 'G' has no CapsuleCollider"); },
+       "the girl 'G' has no CapsuleCollider in RefFixture.Update", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime local{RuntimeConfig{}};
+    GameObject& holder = local.CreateObject("Holder");
+    GameObject& gone = local.CreateObject("Gone");
+    GameObject& kept = local.CreateObject("Kept");
+    auto* f = holder.AddComponent<RefFixture>();
+    f->first = &gone;
+    f->list = {Ref<GameObject>(&kept), Ref<GameObject>()};
+    f->step = [](RefFixture&) {};
+    local.Destroy(gone);
+    local.Step(kFrame);  // Gone goes at the end of this frame
+    f->step = c.step;
+    f->wentOn = 0;
+    test::LogCapture log;
+    for (int frame = 0; frame < 4; ++frame) local.Step(kFrame);
+    EXPECT_EQ(log.Lines(LogLevel::Error), (std::vector<std::string>{c.namesField ? "Holder: " + c.line : c.line}));
+    EXPECT_EQ(f->wentOn, 0);
+  }
+
+  SCOPED_TRACE("a step reaching another component's field");
+  Runtime local{RuntimeConfig{}};
+  auto* f = local.CreateObject("Holder").AddComponent<RefFixture>();
+  f->step = [](RefFixture&) {};
+  f->SetEnabled(false);
+  local.CreateObject("Reacher").AddComponent<RefReacher>()->other = f;
+  test::LogCapture log;
+  for (int frame = 0; frame < 3; ++frame) local.Step(kFrame);
+  EXPECT_EQ(log.Lines(LogLevel::Error), (std::vector<std::string>{"Holder: RefFixture.first is not set"}));
+}
+
 // Delayed calls and routines across activation and scene loads.
 // The frame passes call only the components that take part, but changes made during a pass land as
 // a walk of every component in creation order would see them: a component switched on later in
@@ -363,6 +452,38 @@ TEST_F(SceneFixture, RoutineStoppingItselfEndsQuietly) {
   Frames(5);
   EXPECT_EQ(steps, 2);
   EXPECT_EQ(runtime->scheduler().runningRoutines(), 0u);
+}
+
+Routine CountsTo(int n, int* out) {
+  for (int i = 0; i < n; ++i) {
+    co_await NextFrame();
+    ++*out;
+  }
+}
+
+// A routine's frame goes back to the pool when it ends (or is stopped) and the next routine of that
+// size runs in it: its locals start afresh, and nothing reads the old routine's state (AddressSanitizer
+// would see a frame used after it went back to the heap).
+TEST_F(SceneFixture, AnEndedRoutinesPooledFrameIsReusedByTheNextOne) {
+  Recorder& r = Get("Local");
+  int first = 0, second = 0, third = 0;
+  r.StartCoroutine(CountsTo(2, &first));
+  Frames(4);
+  ASSERT_EQ(first, 2);
+  ASSERT_EQ(runtime->scheduler().runningRoutines(), 0u);
+  const std::size_t idle = RoutineFrames::Idle();
+  ASSERT_GE(idle, 1u) << "the ended routine's frame waits in the pool";
+  RoutineHandle h = r.StartCoroutine(CountsTo(3, &second));
+  EXPECT_EQ(RoutineFrames::Idle(), idle - 1) << "the new routine took the pooled frame";
+  Frames(1);
+  r.StopCoroutine(h);  // stopped mid-way: its frame goes back too
+  EXPECT_EQ(RoutineFrames::Idle(), idle);
+  r.StartCoroutine(CountsTo(3, &third));
+  Frames(5);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(third, 3);
+  EXPECT_EQ(RoutineFrames::Idle(), idle);
 }
 
 TEST_F(SceneFixture, InstantiateBuildsATemplateUnderAParent) {

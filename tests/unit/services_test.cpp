@@ -25,6 +25,7 @@
 #include "plugin/services/solar_engine_setup.h"
 #include "../support/log_capture.h"
 #include "../support/test_content.h"
+#include "../support/frame_time.h"
 
 namespace vh {
 namespace {
@@ -34,7 +35,6 @@ using VelmoraPlugin::FirebaseSetup;
 using VelmoraPlugin::RemoteConfig;
 using VelmoraPlugin::SolarEngineSetup;
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kAppKey = "a1b2c3d4e5f60718";
 
 using test::LogCapture;

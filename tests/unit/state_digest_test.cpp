@@ -49,23 +49,23 @@ TEST_F(StateDigestTest, DifferentStatesNeverDigestAlikeAndRoundingApartDoes) {
       {"an int and a float of one value", [](ProgressStore& s, GameObject&) { s.SetInt("V", 1); },
        [](ProgressStore& s, GameObject&) { s.SetFloat("V", 1.0f); }, false},
       {"a position at infinity and one far away",
-       [inf](ProgressStore&, GameObject& g) { g.transform().localPosition.x = inf; },
-       [](ProgressStore&, GameObject& g) { g.transform().localPosition.x = 1e30f; }, false},
+       [inf](ProgressStore&, GameObject& g) { g.transform().EditLocalPosition().x = inf; },
+       [](ProgressStore&, GameObject& g) { g.transform().EditLocalPosition().x = 1e30f; }, false},
       {"a position of NaN and one far below",
-       [nan](ProgressStore&, GameObject& g) { g.transform().localPosition.x = nan; },
-       [](ProgressStore&, GameObject& g) { g.transform().localPosition.x = -1e30f; }, false},
-      {"-0 and 0", [](ProgressStore&, GameObject& g) { g.transform().localPosition.x = -0.0f; },
-       [](ProgressStore&, GameObject& g) { g.transform().localPosition.x = 0.0f; }, true},
-      {"two positions a rounding apart", [](ProgressStore&, GameObject& g) { g.transform().localPosition.y = 1.00001f; },
-       [](ProgressStore&, GameObject& g) { g.transform().localPosition.y = 1.00002f; }, true},
+       [nan](ProgressStore&, GameObject& g) { g.transform().EditLocalPosition().x = nan; },
+       [](ProgressStore&, GameObject& g) { g.transform().EditLocalPosition().x = -1e30f; }, false},
+      {"-0 and 0", [](ProgressStore&, GameObject& g) { g.transform().EditLocalPosition().x = -0.0f; },
+       [](ProgressStore&, GameObject& g) { g.transform().EditLocalPosition().x = 0.0f; }, true},
+      {"two positions a rounding apart", [](ProgressStore&, GameObject& g) { g.transform().EditLocalPosition().y = 1.00001f; },
+       [](ProgressStore&, GameObject& g) { g.transform().EditLocalPosition().y = 1.00002f; }, true},
   };
   for (const Case& c : cases) {
     store->DeleteAll();
-    hero->transform().localPosition = glm::vec3(0.0f);
+    hero->transform().SetLocalPosition(glm::vec3(0.0f));
     c.a(*store, *hero);
     const std::uint64_t a = StateDigest(rt);
     store->DeleteAll();
-    hero->transform().localPosition = glm::vec3(0.0f);
+    hero->transform().SetLocalPosition(glm::vec3(0.0f));
     c.b(*store, *hero);
     const std::uint64_t b = StateDigest(rt);
     if (c.alike) EXPECT_EQ(a, b) << c.what;
@@ -87,7 +87,7 @@ TEST_F(StateDigestTest, AReplayThatEndsElsewhereIsToldWhereTheStateFirstDiffers)
       {"a string with a byte that is not UTF-8", [](ProgressStore& s, GameObject&) { s.SetString("Friend", "Ana\xFF"); },
        "store Friend: string Ana\\xFF here, string Ana in the recording"},
       {"an object's field",
-       [](ProgressStore&, GameObject& g) { g.transform().localScale = glm::vec3(2.0f, 1.0f, 1.0f); },
+       [](ProgressStore&, GameObject& g) { g.transform().SetLocalScale(glm::vec3(2.0f, 1.0f, 1.0f)); },
        "object Hero localScale: (2.0000,1.0000,1.0000) here, (1.0000,1.0000,1.0000) in the recording"},
       {"an object switched off", [](ProgressStore&, GameObject& g) { g.SetActive(false); },
        "object Hero: in the recording, not here"},
@@ -97,7 +97,7 @@ TEST_F(StateDigestTest, AReplayThatEndsElsewhereIsToldWhereTheStateFirstDiffers)
     store->SetInt("Cash", 100);
     store->SetString("Friend", "Ana");
     hero->SetActive(true);
-    hero->transform().localScale = glm::vec3(1.0f);
+    hero->transform().SetLocalScale(glm::vec3(1.0f));
     const std::vector<StateEntry> recorded = StateEntries(rt);
     EXPECT_EQ(FirstDifference(recorded, StateEntries(rt)), "") << c.what;
     c.change(*store, *hero);

@@ -64,9 +64,9 @@ TEST_F(TweenTest, LinearScaleReachesItsEndAndCompletesOnce) {
   // Made before the first frame: it counts from the first frame's time on (a frame passes first).
   Frames(1);
   Frames(5);
-  EXPECT_NEAR(go.transform().localScale.x, 1.5f, 1e-5f);
+  EXPECT_NEAR(go.transform().localScale().x, 1.5f, 1e-5f);
   Frames(5);
-  EXPECT_FLOAT_EQ(go.transform().localScale.x, 2.0f);
+  EXPECT_FLOAT_EQ(go.transform().localScale().x, 2.0f);
   EXPECT_EQ(completed, 1);
   Frames(5);
   EXPECT_EQ(completed, 1);
@@ -77,41 +77,41 @@ TEST_F(TweenTest, DelayAppliesOnceAndTheStartValueIsReadWhenItEnds) {
   Tweens::LocalMoveY(go.transform(), 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f).SetLoops(2, LoopType::Restart);
   Frames(1);  // made between frames: it counts from the next frame's time, as a delayed call does
   Frames(1);
-  go.transform().localPosition.y = 4.0f;  // changed during the delay: the tween starts from here
+  go.transform().EditLocalPosition().y = 4.0f;  // changed during the delay: the tween starts from here
   Frames(4);
-  EXPECT_FLOAT_EQ(go.transform().localPosition.y, 4.0f);
+  EXPECT_FLOAT_EQ(go.transform().localPosition().y, 4.0f);
   Frames(5);
-  EXPECT_NEAR(go.transform().localPosition.y, 7.0f, 1e-4f);
+  EXPECT_NEAR(go.transform().localPosition().y, 7.0f, 1e-4f);
   Frames(10);  // halfway through the second loop: no second delay
-  EXPECT_NEAR(go.transform().localPosition.y, 7.0f, 1e-4f);
+  EXPECT_NEAR(go.transform().localPosition().y, 7.0f, 1e-4f);
   Frames(5);
-  EXPECT_FLOAT_EQ(go.transform().localPosition.y, 10.0f);
+  EXPECT_FLOAT_EQ(go.transform().localPosition().y, 10.0f);
 }
 
 TEST_F(TweenTest, EndlessRestartJumpsBackToTheStartValueAndNeverCompletes) {
-  go.transform().localScale = glm::vec3(1.0f);
+  go.transform().SetLocalScale(glm::vec3(1.0f));
   bool completed = false;
   Tweens::Scale(go.transform(), 0.5f, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Restart).OnComplete([&] {
     completed = true;
   });
   Frames(1);  // made between frames: it counts from the next frame's time, as a delayed call does
   Frames(5);
-  EXPECT_NEAR(go.transform().localScale.x, 0.75f, 1e-5f);
+  EXPECT_NEAR(go.transform().localScale().x, 0.75f, 1e-5f);
   Frames(7);  // 0.2 s into the second cycle: back near the start
-  EXPECT_NEAR(go.transform().localScale.x, 0.9f, 1e-5f);
+  EXPECT_NEAR(go.transform().localScale().x, 0.9f, 1e-5f);
   Frames(100);
   EXPECT_FALSE(completed);
 }
 
 TEST_F(TweenTest, YoyoPlaysOddCyclesBackwards) {
-  go.transform().localScale = glm::vec3(1.0f);
+  go.transform().SetLocalScale(glm::vec3(1.0f));
   Tweens::Scale(go.transform(), 0.0f, 1.0f).SetEase(Ease::OutQuad).SetLoops(-1, LoopType::Yoyo);
   Frames(1);  // made between frames: it counts from the next frame's time, as a delayed call does
   Frames(3);
   float forward = 1.0f - Evaluate(Ease::OutQuad, 0.3f);
-  EXPECT_NEAR(go.transform().localScale.x, forward, 1e-5f);
+  EXPECT_NEAR(go.transform().localScale().x, forward, 1e-5f);
   Frames(10);  // 1.3 s: 0.3 into the backward cycle, the ease time-reversed
-  EXPECT_NEAR(go.transform().localScale.x, 1.0f - Evaluate(Ease::OutQuad, 0.7f), 1e-5f);
+  EXPECT_NEAR(go.transform().localScale().x, 1.0f - Evaluate(Ease::OutQuad, 0.7f), 1e-5f);
 }
 
 TEST_F(TweenTest, KillLeavesTheValueAndSkipsCompletion) {
@@ -121,7 +121,7 @@ TEST_F(TweenTest, KillLeavesTheValueAndSkipsCompletion) {
   Frames(5);
   t.Kill();
   Frames(10);
-  EXPECT_NEAR(go.transform().localScale.x, 2.0f, 1e-5f);
+  EXPECT_NEAR(go.transform().localScale().x, 2.0f, 1e-5f);
   EXPECT_FALSE(completed);
   EXPECT_FALSE(t.IsActive());
 }
@@ -139,7 +139,7 @@ TEST_F(TweenTest, TweensDieWithTheirTargetOrTheOwnerOfTheirCompletionStep) {
   Frames(20);
   EXPECT_FALSE(completed);
   EXPECT_EQ(rt.tweens().activeCount(), 0u);
-  EXPECT_LT(other.transform().localScale.x, 3.0f);  // stopped where it was
+  EXPECT_LT(other.transform().localScale().x, 3.0f);  // stopped where it was
 }
 
 TEST_F(TweenTest, KillByTargetAndPause) {
@@ -151,10 +151,10 @@ TEST_F(TweenTest, KillByTargetAndPause) {
   Frames(2);
   t.Pause();
   Frames(5);
-  EXPECT_NEAR(go.transform().localPosition.x, 0.2f, 1e-5f);
+  EXPECT_NEAR(go.transform().localPosition().x, 0.2f, 1e-5f);
   t.Play();
   Frames(4);
-  EXPECT_NEAR(go.transform().localPosition.x, 0.6f, 1e-5f);
+  EXPECT_NEAR(go.transform().localPosition().x, 0.6f, 1e-5f);
 }
 
 TEST_F(TweenTest, CompletionStepStartingANewTweenChains) {
@@ -165,12 +165,12 @@ TEST_F(TweenTest, CompletionStepStartingANewTweenChains) {
   });
   Frames(1);  // made between frames: it counts from the next frame's time, as a delayed call does
   Frames(1);
-  EXPECT_FLOAT_EQ(go.transform().localScale.x, 1.15f);
+  EXPECT_FLOAT_EQ(go.transform().localScale().x, 1.15f);
   Frames(9);
   EXPECT_FALSE(done);
   Frames(1);
   EXPECT_TRUE(done);
-  EXPECT_FLOAT_EQ(go.transform().localScale.x, 0.0f);
+  EXPECT_FLOAT_EQ(go.transform().localScale().x, 0.0f);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "toolkit/watched_sneak_level.h"
 #include "toolkit/vision_cone_geometry.h"
 #include "toolkit/vision_cone_watcher.h"
+#include "../support/frame_time.h"
 
 namespace vh {
 namespace {
@@ -44,7 +45,6 @@ class RecordingWatcher : public VisionConeWatcher {
   void OnFailStart() override { failStartedAt = Time::timeAsDouble(); }
 };
 
-constexpr double kFrame = 1.0 / 60.0;  // s
 
 void Call(Component& c, const char* handler) { c.type().FindHandler(handler)->call(c, HandlerArg{}); }
 
@@ -56,7 +56,7 @@ struct ConeScene {
     TypeRegistry::Get().Register<RecordingWatcher>("RecordingWatcher").Inherits<VisionConeWatcher>();
     LogSink::Get().SetEchoToStderr(false);
     GameObject& go = rt.CreateObject("Mom");
-    go.transform().localPosition = kHead;
+    go.transform().SetLocalPosition(kHead);
     go.AddComponent<MeshFilter>();
     go.AddComponent<MeshRenderer>();
     // Set up the cone before the watcher is enabled, as a scene would.
@@ -86,17 +86,17 @@ struct ConeScene {
   SphereCollider& Target(const glm::vec3& position, float radius = 0.1f) {
     GameObject& go = rt.CreateObject("Girl" + std::to_string(++targets));
     go.layer = kTargetLayer;
-    go.transform().localPosition = position;
+    go.transform().SetLocalPosition(position);
     auto* s = go.AddComponent<SphereCollider>();
-    s->radius = radius;
+    s->SetRadius(radius);
     return *s;
   }
   BoxCollider& Wall(const glm::vec3& position, const glm::vec3& size, int layer) {
     GameObject& go = rt.CreateObject("Wall");
     go.layer = layer;
-    go.transform().localPosition = position;
+    go.transform().SetLocalPosition(position);
     auto* b = go.AddComponent<BoxCollider>();
-    b->size = size;
+    b->SetSize(size);
     return *b;
   }
   bool Sees(const Collider& target) {
@@ -188,7 +188,7 @@ TEST_F(VisionConeTest, TheDrawnConeReadsAsItWasAtUpdateMeshWhateverMovesBeforeIt
 
   cone().UpdateMesh();
   EXPECT_TRUE(m.fillPending()) << "nothing has read the mesh yet";
-  wall.transform().localPosition.z += 2.0f;
+  wall.transform().EditLocalPosition().z += 2.0f;
   EXPECT_NEAR(m.vertices()[2].z, 2.9f, 1e-4f) << "read before the world saw the move";
   EXPECT_FALSE(m.fillPending());
 
@@ -196,7 +196,7 @@ TEST_F(VisionConeTest, TheDrawnConeReadsAsItWasAtUpdateMeshWhateverMovesBeforeIt
   EXPECT_NEAR(m.vertices()[2].z, 4.9f, 1e-4f) << "the next UpdateMesh sees the moved wall";
 
   cone().UpdateMesh();
-  wall.transform().localPosition.z -= 2.0f;
+  wall.transform().EditLocalPosition().z -= 2.0f;
   Physics::SyncTransforms();  // the world takes the move in before anything reads the mesh
   EXPECT_NEAR(m.vertices()[2].z, 4.9f, 1e-4f) << "read after the world changed";
 
@@ -339,14 +339,14 @@ TEST(VisionConeWindowTest, ASecondSightingFailsInsideTheWindowAndCountsAsAFirstH
     const double first = fresh.Now();
     ASSERT_EQ(fresh.cone().PlayerHealth, 1);
     fresh.RunUntil(first + 0.5);
-    girl.transform().localPosition = fresh.kHead + glm::vec3(0, 0, -4);  // behind her
+    girl.transform().SetLocalPosition(fresh.kHead + glm::vec3(0, 0, -4));  // behind her
     fresh.RunUntil(first + 0.5 + kFrame);
     EXPECT_FALSE(fresh.cone().IsDetected) << "leaving resets the look at once";
     EXPECT_EQ(fresh.cone().fovMaterial->color, fresh.cone().NormalColor);
     EXPECT_FALSE(fresh.cone().QuestionMark->gameObject().activeSelf());
     EXPECT_EQ(fresh.cone().PlayerHealth, 1) << "but not the count";
     fresh.RunUntil(first + c.returnAt - kFrame);
-    girl.transform().localPosition = fresh.kHead + glm::vec3(0, 0, 4);
+    girl.transform().SetLocalPosition(fresh.kHead + glm::vec3(0, 0, 4));
     fresh.RunUntil(first + c.returnAt);
     EXPECT_EQ(fresh.cone().PlayerHealth, c.health) << "back at " << c.returnAt;
     fresh.RunUntil(first + c.returnAt + 0.2);
@@ -358,9 +358,9 @@ TEST_F(VisionConeTest, ASightingWhileDetectionIsClosedChangesNothing) {
   BindReactions();
   SphereCollider& girl = Target(kHead + glm::vec3(0, 0, 4));
   rt.Step(kFrame);
-  girl.transform().localPosition = kHead + glm::vec3(0, 0, -4);
+  girl.transform().SetLocalPosition(kHead + glm::vec3(0, 0, -4));
   RunUntil(0.2);
-  girl.transform().localPosition = kHead + glm::vec3(0, 0, 4);
+  girl.transform().SetLocalPosition(kHead + glm::vec3(0, 0, 4));
   RunUntil(0.9);
   EXPECT_EQ(cone().PlayerHealth, 1);
   EXPECT_FALSE(cone().IsDetected) << "a closed watcher does not react at all";

@@ -28,7 +28,7 @@ bool SeenAndWorkable(GameObject& go, bool control) {
 }
 
 // A tap area over the whole canvas stays within reach around any ad.
-bool FullScreen(const Rect& r, glm::vec2 canvas) {
+bool CoversCanvas(const Rect& r, glm::vec2 canvas) {
   return r.min.x <= 0.0f && r.min.y <= 0.0f && r.max().x >= canvas.x && r.max().y >= canvas.y;
 }
 
@@ -43,7 +43,7 @@ const char* KindOf(GameObject& go) {
   return nullptr;
 }
 
-nlohmann::json RectJson(const Rect& r) { return {r.min.x, r.min.y, r.size.x, r.size.y}; }
+nlohmann::json ExactRectJson(const Rect& r) { return {r.min.x, r.min.y, r.size.x, r.size.y}; }
 
 }  // namespace
 
@@ -69,7 +69,7 @@ std::vector<AdCover> ControlsUnderAds(Runtime& rt) {
     auto* group = go.GetComponent<CanvasGroup>();
     auto* rect = dynamic_cast<RectTransform*>(&go.transform());
     if (group && rect && group->isActiveAndEnabled() && group->alpha() > 0.0f && group->blocksRaycasts &&
-        FullScreen(rect->WorldRect(), canvas))
+        CoversCanvas(rect->WorldRect(), canvas))
       modals.push_back(&go);
   });
   auto insideModal = [&](GameObject& go) {
@@ -86,7 +86,7 @@ std::vector<AdCover> ControlsUnderAds(Runtime& rt) {
     const char* kind = KindOf(go);
     if (!kind) return;
     Rect r = rect->WorldRect();
-    if (std::string_view(kind) != "heading" && FullScreen(r, canvas)) return;
+    if (std::string_view(kind) != "heading" && CoversCanvas(r, canvas)) return;
     for (const auto& [name, adRect] : ads)
       if (Overlap(r, adRect)) out.push_back(AdCover{go.Path(), kind, r, name, adRect});
   });
@@ -96,7 +96,7 @@ std::vector<AdCover> ControlsUnderAds(Runtime& rt) {
 nlohmann::json ToJson(const std::vector<AdCover>& covers) {
   nlohmann::json j = nlohmann::json::array();
   for (const AdCover& c : covers)
-    j.push_back({{"path", c.path}, {"kind", c.kind}, {"rect", RectJson(c.rect)}, {"ad", c.ad}, {"ad_rect", RectJson(c.adRect)}});
+    j.push_back({{"path", c.path}, {"kind", c.kind}, {"rect", ExactRectJson(c.rect)}, {"ad", c.ad}, {"ad_rect", ExactRectJson(c.adRect)}});
   return j;
 }
 

@@ -109,7 +109,7 @@ void Collect(Drawn& scene, GameObject& go, float alpha, bool hud) {
     Rect rect = Normal(rt->WorldRect());
     glm::vec2 chainScale(1.0f);
     for (const Transform* t = rt; t && dynamic_cast<const RectTransform*>(t); t = t->parent())
-      chainScale *= glm::vec2(t->localScale);
+      chainScale *= glm::vec2(t->localScale());
     glm::vec4 tint = Tint(go);
     for (const auto& comp : go.components()) {
       if (!comp->enabled()) continue;

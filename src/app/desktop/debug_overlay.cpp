@@ -18,7 +18,11 @@
 
 namespace vh::desktop {
 
-DebugOverlay::DebugOverlay(SDL_Window* window, void* glContext) {
+DebugOverlay::DebugOverlay(SDL_Window* window, void* glContext) : window_(window), glContext_(glContext) {}
+
+void DebugOverlay::Start() {
+  if (started_) return;
+  started_ = true;
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -36,7 +40,7 @@ DebugOverlay::DebugOverlay(SDL_Window* window, void* glContext) {
   if (const ImFontAtlasCustomRect* r = io.Fonts->GetCustomRectByIndex(dash); pixels && r->IsPacked())
     for (int x = 0; x < r->Width; ++x)
       reinterpret_cast<ImU32*>(pixels)[r->Y * atlasWidth + r->X + x] = IM_COL32(255, 255, 255, 255);
-  ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+  ImGui_ImplSDL2_InitForOpenGL(window_, glContext_);
 #ifdef __EMSCRIPTEN__
   ImGui_ImplOpenGL3_Init(nullptr);  // the back end's own choice for WebGL
 #else
@@ -45,6 +49,7 @@ DebugOverlay::DebugOverlay(SDL_Window* window, void* glContext) {
 }
 
 DebugOverlay::~DebugOverlay() {
+  if (!started_) return;
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
@@ -52,6 +57,7 @@ DebugOverlay::~DebugOverlay() {
 
 bool DebugOverlay::Handle(const SDL_Event& e) {
   if (!open_) return false;
+  Start();
   ImGui_ImplSDL2_ProcessEvent(&e);
   switch (e.type) {
     case SDL_MOUSEMOTION:
@@ -73,6 +79,7 @@ void DebugOverlay::Draw(Runtime& rt, double frameMs) {
     wantsMouse_ = wantsKeyboard_ = false;
     return;
   }
+  Start();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();

@@ -25,6 +25,7 @@ struct AdUnitRow {
 
 class DebugOverlay {
  public:
+  // ImGui is set up the first time the overlay opens (not on the way to the game's first frame).
   DebugOverlay(SDL_Window* window, void* glContext);
   ~DebugOverlay();
   DebugOverlay(const DebugOverlay&) = delete;
@@ -43,12 +44,17 @@ class DebugOverlay {
   void Draw(Runtime& rt, double frameMs);
 
  private:
+  // Sets ImGui up once (on the GL thread, with the context current).
+  void Start();
   void SceneTree(Runtime& rt);
   void Store();
   void Ads();
   void Analytics(Runtime& rt);
   void Log();
 
+  SDL_Window* window_;
+  void* glContext_;
+  bool started_ = false;
   bool open_ = false;
   bool wantsMouse_ = false, wantsKeyboard_ = false;
   char logFilter_[128] = {};

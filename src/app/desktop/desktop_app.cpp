@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "app/desktop/picture_probe.h"
 #include "app/desktop/render_target.h"
 #include "app/desktop/scene_renderer.h"
+#include "app/desktop/startup_work.h"
 #include "app/desktop/ui_renderer.h"
 #include "app/desktop/window.h"
 #include "app/sim/runner.h"
@@ -47,6 +49,7 @@ DesktopApp::DesktopApp(DesktopOptions options, WallClock::time_point processStar
     : o_(std::move(options)), processStart_(processStart) {}
 
 DesktopApp::~DesktopApp() {
+  startup_.reset();  // its thread ends before anything it could still be waiting on
   // GL objects go before the context.
   debug_.reset();
   ads_.reset();
@@ -80,9 +83,69 @@ int DesktopApp::Run() {
 }
 
 int DesktopApp::Open() {
+  // The content, the font's atlas and the runtime are made on another thread while this one opens
+  // the window and its GL context (startup_work.h). What is said, and in which order, is what a
+  // start-up in one thread says: the content's errors first, then the window's.
   std::filesystem::path contentDir = o_.contentDir.empty() ? DefaultContentDir() : o_.contentDir;
+  std::optional<GameOptions> game;
+#ifndef __EMSCRIPTEN__  // the page makes its runtime when it starts the game, as before
+  if (o_.scripts.empty()) game = StartOptions();  // a scripted run's runner makes its own runtime
+#endif
+  startup_ = std::make_unique<StartupWork>(contentDir, FontFile(), game);
+
+  std::string windowError;
   try {
-    content_ = LoadGameContent(contentDir);
+    WindowOptions w;
+    w.size = o_.windowSize;
+    w.hidden = o_.offscreen();
+#ifndef __EMSCRIPTEN__  // the page's canvas is there from the start
+    w.showLater = !o_.offscreen();  // not until the content is known to be good
+#endif
+    w.vsync = !o_.offscreen();
+    window_ = std::make_unique<Window>(w);
+  } catch (const std::exception& e) {
+    windowError = e.what();
+  }
+  if (int code = TakeContent(contentDir); code >= 0) return code;
+
+  auto noWindow = [](const char* what) {
+    std::fprintf(stderr,
+                 "hearts: %s\nhearts: the desktop needs a display with OpenGL 3.3 (or xvfb-run); "
+                 "hearts-sim plays headless\n",
+                 what);
+    return 3;
+  };
+  FontAtlas atlas;
+  try {
+    if (!windowError.empty()) throw std::runtime_error(windowError);
+    if (o_.offscreen()) target_ = std::make_unique<RenderTarget>(o_.windowSize);
+    atlas = startup_->TakeFont();
+  } catch (const std::exception& e) {
+    return noWindow(e.what());
+  }
+  audio_ = std::make_unique<AudioMixer>(!o_.mute && !o_.offscreen());
+  if (!o_.quiet)
+    std::fprintf(stderr, "hearts: %s video, %s%s\n", window_->videoDriver().c_str(), window_->glDescription().c_str(),
+                 o_.offscreen() ? ", off-screen" : "");
+  // The log is the runtime's from here on: it is made while the GL side gets ready.
+  startup_->Go();
+  try {
+    if (!o_.offscreen()) window_->Show();
+    font_ = std::make_unique<Font>(std::move(atlas));
+    scene_ = std::make_unique<SceneRenderer>();
+    ui_ = std::make_unique<UiRenderer>(*font_);
+    ads_ = std::make_unique<AdOverlay>();
+    debug_ = std::make_unique<DebugOverlay>(window_->sdl(), window_->glContext());
+  } catch (const std::exception& e) {
+    return noWindow(e.what());
+  }
+  debug_->SetOpen(o_.debugOverlay);
+  return -1;
+}
+
+int DesktopApp::TakeContent(const std::filesystem::path& contentDir) {
+  try {
+    content_ = startup_->TakeContent();
   } catch (const ContentError& e) {
     // Messages name the file relative to the folder, except where the folder itself is in them.
     const std::string dir = (contentDir / "").string(), what = e.what();
@@ -93,42 +156,23 @@ int DesktopApp::Open() {
     std::fprintf(stderr, "hearts: --start: no scene named '%s'\n", o_.startScene.c_str());
     return 2;
   }
-
-  try {
-    WindowOptions w;
-    w.size = o_.windowSize;
-    w.hidden = o_.offscreen();
-    w.vsync = !o_.offscreen();
-    window_ = std::make_unique<Window>(w);
-    if (o_.offscreen()) target_ = std::make_unique<RenderTarget>(o_.windowSize);
-    font_ = std::make_unique<Font>(FontFile());
-    scene_ = std::make_unique<SceneRenderer>();
-    ui_ = std::make_unique<UiRenderer>(*font_);
-    ads_ = std::make_unique<AdOverlay>();
-    debug_ = std::make_unique<DebugOverlay>(window_->sdl(), window_->glContext());
-  } catch (const std::exception& e) {
-    std::fprintf(stderr,
-                 "hearts: %s\nhearts: the desktop needs a display with OpenGL 3.3 (or xvfb-run); "
-                 "hearts-sim plays headless\n",
-                 e.what());
-    return 3;
-  }
-  debug_->SetOpen(o_.debugOverlay);
-  audio_ = std::make_unique<AudioMixer>(!o_.mute && !o_.offscreen());
-  if (!o_.quiet)
-    std::fprintf(stderr, "hearts: %s video, %s%s\n", window_->videoDriver().c_str(), window_->glDescription().c_str(),
-                 o_.offscreen() ? ", off-screen" : "");
-
   return -1;
 }
 
-std::unique_ptr<Runtime> DesktopApp::StartGame() {
+GameOptions DesktopApp::StartOptions() const {
   GameOptions g;
   g.contentDir = o_.contentDir.empty() ? DefaultContentDir() : o_.contentDir;
   g.dataDir = o_.dataDir;
   g.seed = o_.seed;
   g.echoLog = !o_.quiet;
-  std::unique_ptr<Runtime> rt = CreateGameRuntime(g, content_);
+  return g;
+}
+
+std::unique_ptr<Runtime> DesktopApp::StartGame() {
+  // The first start takes the runtime made while the window opened; a restart makes its own.
+  std::unique_ptr<Runtime> rt =
+      startup_ && startup_->hasRuntime() ? startup_->TakeRuntime() : CreateGameRuntime(StartOptions(), content_);
+  startup_.reset();
   rt->LoadSceneNow(o_.startScene.empty() ? content_->bootScene() : o_.startScene);
   if (!recordNext_.empty()) {
     const bool started = recordNumbered_ ? recorder_.StartNumbered(recordNext_, *rt, o_.seed, o_.startScene)
@@ -268,6 +312,7 @@ bool DesktopApp::AfterFrame(Runtime& rt) {
     done_ = true;
   } else if (!o_.offscreen()) {
     window_->Swap();
+    if (o_.coldStart && !coldStartMs_) ReportColdStart();
   } else {
     glFinish();  // a measured frame includes the GPU's work
   }
@@ -291,6 +336,17 @@ bool DesktopApp::AfterFrame(Runtime& rt) {
   if (done_) quit_ = true;
   if (!quit_) Pace();
   return !quit_;
+}
+
+void DesktopApp::ReportColdStart() {
+  // The wall clock, so that whoever spawned the process can take its own time from just before the
+  // exec; the figure from main leaves out the loader and everything before main.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::printf("hearts cold start: first frame swapped at %lld.%09ld s (CLOCK_REALTIME), %.1f ms after main\n",
+              static_cast<long long>(now.tv_sec), now.tv_nsec, MsBetween(processStart_, WallClock::now()));
+  std::fflush(stdout);
+  done_ = true;
 }
 
 void DesktopApp::Pace() {

@@ -22,6 +22,7 @@
 namespace vh {
 class Content;
 class Runtime;
+struct GameOptions;
 }  // namespace vh
 
 namespace vh::desktop {
@@ -32,6 +33,7 @@ class DebugOverlay;
 class Font;
 class RenderTarget;
 class SceneRenderer;
+class StartupWork;
 class UiRenderer;
 class Window;
 
@@ -63,6 +65,9 @@ class DesktopApp {
  private:
   struct Quit {};  // thrown out of the runner's frames when the window closes or the run is done
 
+  // The content from the start-up's thread, or the exit code of its error (-1: none).
+  int TakeContent(const std::filesystem::path& contentDir);
+  [[nodiscard]] GameOptions StartOptions() const;
   int RunScripts();
   int RunLoop(Runtime& rt);
   void Attach(Runtime& rt);
@@ -77,6 +82,8 @@ class DesktopApp {
   [[nodiscard]] glm::ivec2 PictureTarget() const;
   [[nodiscard]] PictureMapping Mapping(Runtime& rt) const;
   void Pace();
+  // --cold-start: prints when the first frame was swapped and ends the run.
+  void ReportColdStart();
   // F2: stops the recording, or asks for a restart from the first scene that records.
   void ToggleRecording(Runtime& rt);
   // Ends the recording and says whether it was written whole.
@@ -84,6 +91,7 @@ class DesktopApp {
 
   DesktopOptions o_;
   WallClock::time_point processStart_;
+  std::unique_ptr<StartupWork> startup_;  // until the first start has its runtime
   std::shared_ptr<const Content> content_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<RenderTarget> target_;

@@ -11,7 +11,7 @@ namespace vh::desktop {
 const char* const kDesktopUsage =
     "usage: hearts [--data-dir DIR] [--content DIR] [--start SCENE] [--seed N] [--fps-cap N] [--size WxH]\n"
     "              [--script FILE]... [--screenshot FILE [--at SECONDS] [--probe PATH]...]\n"
-    "              [--measure SECONDS] [--record FILE] [--mute] [--quiet] [--debug]\n"
+    "              [--measure SECONDS] [--cold-start] [--record FILE] [--mute] [--quiet] [--debug]\n"
     "\n"
     "  --data-dir DIR      progress store, log and SDK records (default ~/.local/share/velmora-hearts)\n"
     "  --content DIR       content folder (default: the built-in content)\n"
@@ -23,6 +23,8 @@ const char* const kDesktopUsage =
     "                      else when the scripts end; --probe PATH writes the object's rect in the\n"
     "                      picture to FILE.json\n"
     "  --measure SECONDS   run that long off-screen and print frame times and the cold start\n"
+    "  --cold-start        open the window, quit right after the first frame is swapped and print the\n"
+    "                      swap's wall-clock time (CLOCK_REALTIME), for timing the start from spawn\n"
     "  --record FILE       keep the play as a scenario script that hearts-sim replays to the same state\n"
     "  --mute              no audio device\n"
     "  --debug             open the debug overlay (F1 toggles it)\n"
@@ -70,6 +72,7 @@ DesktopOptions ParseDesktopOptions(int argc, char** argv) {
     else if (a == "--at") o.at = Number(a, value(), 0, 1e6);
     else if (a == "--probe") o.probes.emplace_back(value());
     else if (a == "--measure") o.measure = Number(a, value(), 0.01, 1e5);
+    else if (a == "--cold-start") o.coldStart = true;
     else if (a == "--record") o.record = value();
     else if (a == "--quiet") o.quiet = true;
     else if (a == "--mute") o.mute = true;
@@ -80,6 +83,8 @@ DesktopOptions ParseDesktopOptions(int argc, char** argv) {
   if (o.at && o.screenshot.empty()) throw std::invalid_argument("--at needs --screenshot");
   if (!o.probes.empty() && o.screenshot.empty()) throw std::invalid_argument("--probe needs --screenshot");
   if (o.measure && !o.screenshot.empty()) throw std::invalid_argument("--measure and --screenshot do not go together");
+  if (o.coldStart && (o.offscreen() || !o.scripts.empty()))
+    throw std::invalid_argument("--cold-start goes with none of --measure, --screenshot and --script");
   // Without a moment to take it, an off-screen run would never end.
   if (!o.screenshot.empty() && !o.at && o.scripts.empty())
     throw std::invalid_argument("--screenshot needs --at SECONDS or a --script to say when");

@@ -22,6 +22,7 @@ struct DesktopOptions {
   std::optional<double> at;          // s of game time for the screenshot (default: once the scripts end)
   std::vector<std::string> probes;   // object paths whose picture rects go next to the screenshot
   std::optional<double> measure;     // s of game time to run off-screen, then print frame times
+  bool coldStart = false;            // quit after the first swapped frame and say when it was swapped
   std::filesystem::path record;      // keep the play as a scenario script here (session_recorder.h)
   bool quiet = false;                // no log lines on stderr
   bool mute = false;                 // no audio device

@@ -7,7 +7,6 @@
 
 #include <stb_truetype.h>
 
-#include "app/desktop/mip_chain.h"
 
 namespace vh::desktop {
 namespace {
@@ -26,21 +25,22 @@ constexpr Range kRanges[] = {{0x20, 0x7E},     {0xA0, 0x17F},   {0x2010, 0x2027}
 
 }  // namespace
 
-Font::Font(const std::filesystem::path& file) {
+FontAtlas BakeFontAtlas(const std::filesystem::path& file) {
+  FontAtlas a;
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read font " + file.string());
-  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  info_.resize(sizeof(stbtt_fontinfo));
-  auto* info = reinterpret_cast<stbtt_fontinfo*>(info_.data());
-  int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(info, data_.data(), offset)) throw std::runtime_error("not a font: " + file.string());
+  a.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  a.info.resize(sizeof(stbtt_fontinfo));
+  auto* info = reinterpret_cast<stbtt_fontinfo*>(a.info.data());
+  int offset = stbtt_GetFontOffsetForIndex(a.data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(info, a.data.data(), offset)) throw std::runtime_error("not a font: " + file.string());
 
-  emScale_ = stbtt_ScaleForMappingEmToPixels(info, 1.0f);
+  a.emScale = stbtt_ScaleForMappingEmToPixels(info, 1.0f);
   int asc = 0, desc = 0, gap = 0;
   stbtt_GetFontVMetrics(info, &asc, &desc, &gap);
-  ascent_ = static_cast<float>(asc) * emScale_;
-  descent_ = static_cast<float>(desc) * emScale_;
-  lineHeight_ = static_cast<float>(asc - desc + gap) * emScale_;
+  a.ascent = static_cast<float>(asc) * a.emScale;
+  a.descent = static_cast<float>(desc) * a.emScale;
+  a.lineHeight = static_cast<float>(asc - desc + gap) * a.emScale;
 
   std::vector<unsigned char> pixels(static_cast<std::size_t>(kAtlasW) * kAtlasH);
   stbtt_pack_context pack;
@@ -51,7 +51,7 @@ Font::Font(const std::filesystem::path& file) {
     int n = static_cast<int>(r.last - r.first + 1);
     std::vector<stbtt_packedchar> chars(static_cast<std::size_t>(n));
     // A range that does not fit leaves its glyphs out; they fall back to the box.
-    stbtt_PackFontRange(&pack, data_.data(), offset, STBTT_POINT_SIZE(kBakeEm), static_cast<int>(r.first), n,
+    stbtt_PackFontRange(&pack, a.data.data(), offset, STBTT_POINT_SIZE(kBakeEm), static_cast<int>(r.first), n,
                         chars.data());
     for (int k = 0; k < n; ++k) {
       const stbtt_packedchar& pc = chars[static_cast<std::size_t>(k)];
@@ -63,25 +63,43 @@ Font::Font(const std::filesystem::path& file) {
       g.uvMin = {pc.x0 / float(kAtlasW), pc.y1 / float(kAtlasH)};
       g.uvMax = {pc.x1 / float(kAtlasW), pc.y0 / float(kAtlasH)};
       g.advance = pc.xadvance / kBakeEm;
-      glyphs_[cp] = g;
+      a.glyphs[cp] = g;
     }
   }
   stbtt_PackEnd(&pack);
-  if (auto it = glyphs_.find(0xFFFD); it != glyphs_.end()) fallback_ = it->second;
-  else if (auto q = glyphs_.find('?'); q != glyphs_.end()) fallback_ = q->second;
+  if (auto it = a.glyphs.find(0xFFFD); it != a.glyphs.end()) a.fallback = it->second;
+  else if (auto q = a.glyphs.find('?'); q != a.glyphs.end()) a.fallback = q->second;
+
+  // Mipmaps from the CPU, and only as deep as UI text gets minified (a 16th of the bake size).
+  a.levels.push_back(MipLevel{kAtlasW, kAtlasH, std::move(pixels)});
+  std::vector<MipLevel> mips = MipChain(a.levels.front(), kMipLevels);
+  for (MipLevel& m : mips) a.levels.push_back(std::move(m));
+  return a;
+}
+
+Font::Font(const std::filesystem::path& file) : Font(BakeFontAtlas(file)) {}
+
+Font::Font(FontAtlas atlas)
+    : data_(std::move(atlas.data)),
+      info_(std::move(atlas.info)),
+      glyphs_(std::move(atlas.glyphs)),
+      fallback_(atlas.fallback),
+      ascent_(atlas.ascent),
+      descent_(atlas.descent),
+      lineHeight_(atlas.lineHeight),
+      emScale_(atlas.emScale) {
+  // The font info points into the file's bytes; point it at them where they are now.
+  auto* info = reinterpret_cast<stbtt_fontinfo*>(info_.data());
+  stbtt_InitFont(info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
 
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasW, kAtlasH, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-  // Mipmaps from the CPU, and only as deep as UI text gets minified (a 16th of the bake size).
-  MipLevel base{kAtlasW, kAtlasH, std::move(pixels)};
-  std::vector<MipLevel> mips = MipChain(base, kMipLevels);
-  for (std::size_t i = 0; i < mips.size(); ++i)
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_R8, mips[i].width, mips[i].height, 0, GL_RED,
-                 GL_UNSIGNED_BYTE, mips[i].pixels.data());
+  for (std::size_t i = 0; i < atlas.levels.size(); ++i)
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_R8, atlas.levels[i].width, atlas.levels[i].height, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, atlas.levels[i].pixels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(mips.size()));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(atlas.levels.size()) - 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

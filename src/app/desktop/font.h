@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "app/desktop/gl.h"
+#include "app/desktop/mip_chain.h"
 
 namespace vh::desktop {
 
@@ -19,10 +20,28 @@ struct Glyph {
   float advance = 0.0f;                // em units
 };
 
+// The CPU half of a font: the file read, the glyphs placed and the atlas rasterised with its mip
+// levels. It touches no GL, so it can be made on another thread while the window opens; a Font on
+// the GL thread uploads it.
+struct FontAtlas {
+  std::vector<unsigned char> data;  // the font file
+  std::vector<unsigned char> info;  // stbtt_fontinfo over data, kept opaque here
+  std::unordered_map<std::uint32_t, Glyph> glyphs;
+  Glyph fallback;
+  float ascent = 0.8f, descent = -0.2f, lineHeight = 1.15f;  // em units
+  float emScale = 1.0f;                                        // font units to em
+  std::vector<MipLevel> levels;                                // the atlas, then its mip levels
+};
+
+// Throws std::runtime_error when the file cannot be read or is not a font.
+[[nodiscard]] FontAtlas BakeFontAtlas(const std::filesystem::path& file);
+
 class Font {
  public:
   // Throws std::runtime_error when the file cannot be read or is not a font.
   explicit Font(const std::filesystem::path& file);
+  // Uploads a baked atlas (on the thread whose GL context is current).
+  explicit Font(FontAtlas atlas);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;

@@ -121,7 +121,7 @@ void UiRenderer::DrawNode(GameObject& go, float alpha, const glm::mat3& parent) 
   }
   Rect rect = rt->WorldRect();
   // Rotation about the pivot; the layout itself (WorldRect) does not rotate.
-  float angle = glm::eulerAngles(rt->localRotation).z;
+  float angle = glm::eulerAngles(rt->localRotation()).z;
   if (std::fabs(angle) > 1e-5f) {
     glm::vec2 pivot = rect.min + rect.size * rt->pivot;
     m = m * Translate(pivot) * Rotate(angle) * Translate(-pivot);
@@ -134,7 +134,7 @@ void UiRenderer::DrawNode(GameObject& go, float alpha, const glm::mat3& parent) 
   }
   glm::vec2 chainScale(1.0f);
   for (const Transform* t = rt; t && dynamic_cast<const RectTransform*>(t); t = t->parent())
-    chainScale *= glm::vec2(t->localScale);
+    chainScale *= glm::vec2(t->localScale());
 
   glm::vec4 tint = Tint(go, hovered_);
   for (const auto& comp : go.components()) {

@@ -52,7 +52,7 @@ Window::Window(const WindowOptions& o) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (o.hidden || o.showLater) flags |= SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.size.x, o.size.y, flags);
   if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, 180, 320);
@@ -99,6 +99,8 @@ std::string Window::glDescription() const {
   };
   return str(GL_RENDERER) + ", OpenGL " + str(GL_VERSION);
 }
+
+void Window::Show() { SDL_ShowWindow(window_); }
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 

@@ -12,7 +12,8 @@ namespace vh::desktop {
 struct WindowOptions {
   std::string title = "Velmora Hearts";
   glm::ivec2 size{540, 960};  // window points
-  bool hidden = false;
+  bool hidden = false;     // never shown: an off-screen run (SDL's off-screen driver will do)
+  bool showLater = false;  // a window that is made hidden and shown by Show()
   bool vsync = true;
 };
 
@@ -33,6 +34,7 @@ class Window {
   [[nodiscard]] glm::vec2 pixelRatio() const;
   [[nodiscard]] const std::string& videoDriver() const { return driver_; }
   [[nodiscard]] std::string glDescription() const;
+  void Show();
   void Swap();
 
  private:

@@ -21,7 +21,7 @@ void Blinker::Flip() {
 }
 
 void Pulse::Start() {
-  transform().localScale = glm::vec3(0.0f);
+  transform().SetLocalScale(glm::vec3(0.0f));
   Tweens::Scale(transform(), 1.0f, popTime).SetEase(Ease::OutBounce).OnComplete(this, [this] {
     Tweens::Scale(transform(), beatScale, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
   });

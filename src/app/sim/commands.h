@@ -1,8 +1,16 @@
 #pragma once
 // The runner's commands of each area, added by runner_commands.cpp.
+#include <string>
+
 namespace vh::sim {
 
 class ScenarioRunner;
+struct ScriptLine;
+
+// Refuses a comparison that is not one of == != < <= > >= (a ScriptError naming the line).
+void CheckOp(const ScriptLine& l, const std::string& op);
+// s in double quotes, as expectations print their values.
+std::string Quote(const std::string& s);
 
 // tap, press, release (UI buttons); touch, mouse, axis (input).
 void RegisterUiCommands(ScenarioRunner& runner);

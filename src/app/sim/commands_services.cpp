@@ -35,11 +35,6 @@
 namespace vh::sim {
 namespace {
 
-void CheckOp(const ScriptLine& l, const std::string& op) {
-  if (op != "==" && op != "!=" && op != "<" && op != "<=" && op != ">" && op != ">=")
-    ScenarioRunner::Bad(l, "'" + op + "' is not one of == != < <= > >=");
-}
-
 bool IsNumber(const std::string& s) {
   try {
     ParseNumber(s);
@@ -104,7 +99,6 @@ FirebaseSim& FirebaseOf(ScenarioRunner& runner, const ScriptLine& l) {
   return *sim;
 }
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 }  // namespace
 

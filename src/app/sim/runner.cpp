@@ -378,7 +378,7 @@ void ScenarioRunner::CallHandler(const ScriptLine& l, const std::string& text, c
   const HandlerInfo* h = c.type().FindHandler(m.member);
   if (!h) Fail(l, c.type().name + " has no handler " + m.member);
   HandlerArg value = CallArg(l, m, *h, arg);
-  Guarded(c.type().name, h->name, [&] { h->call(c, value); });
+  Guarded(c, h->name, [&] { h->call(c, value); });
 }
 
 GameObject& ScenarioRunner::ObjectAt(const ScriptLine& l, const std::string& path) const {

@@ -10,12 +10,15 @@
 #include "platform/device/device.h"
 
 namespace vh::sim {
-namespace {
 
 void CheckOp(const ScriptLine& l, const std::string& op) {
   if (op != "==" && op != "!=" && op != "<" && op != "<=" && op != ">" && op != ">=")
-    throw ScriptError(l.Where() + ": '" + op + "' is not one of == != < <= > >=");
+    ScenarioRunner::Bad(l, "'" + op + "' is not one of == != < <= > >=");
 }
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+namespace {
 
 // Log lines containing text since the mark.
 std::size_t CountLog(std::uint64_t mark, const std::string& text) {
@@ -23,8 +26,6 @@ std::size_t CountLog(std::uint64_t mark, const std::string& text) {
   LogSink::Get().ForEachSince(mark, [&](const LogLine& line) { n += line.text.find(text) != std::string::npos; });
   return n;
 }
-
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 }  // namespace
 

@@ -74,9 +74,9 @@ std::string ObjectValue(GameObject& go) {
   std::string v;
   Field(v, "active", {go.activeSelf() ? 1.0 : 0.0});
   const Transform& t = go.transform();
-  Field(v, "localPosition", {t.localPosition.x, t.localPosition.y, t.localPosition.z});
-  Field(v, "localRotation", {t.localRotation.w, t.localRotation.x, t.localRotation.y, t.localRotation.z});
-  Field(v, "localScale", {t.localScale.x, t.localScale.y, t.localScale.z});
+  Field(v, "localPosition", {t.localPosition().x, t.localPosition().y, t.localPosition().z});
+  Field(v, "localRotation", {t.localRotation().w, t.localRotation().x, t.localRotation().y, t.localRotation().z});
+  Field(v, "localScale", {t.localScale().x, t.localScale().y, t.localScale().z});
   if (const auto* rect = dynamic_cast<const RectTransform*>(&t)) {
     Field(v, "anchoredPosition", {rect->anchoredPosition.x, rect->anchoredPosition.y});
     Field(v, "sizeDelta", {rect->sizeDelta.x, rect->sizeDelta.y});

@@ -5,6 +5,7 @@
 
 #include "platform/core/guard.h"
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 
 namespace vh {
 namespace {
@@ -62,8 +63,8 @@ void Animator::BindJoints() {
     Transform* t = path.empty() ? &transform() : transform().Find(path);
     if (!t) Debug::LogWarningf("Animator on '{}': no joint at '{}' (controller '{}')", gameObject().Path(), path, bound_->name);
     joints_.emplace_back(t);
-    restPosition_.push_back(t ? t->localPosition : glm::vec3(0.0f));
-    restRotation_.push_back(t ? t->localRotation : glm::quat(1, 0, 0, 0));
+    restPosition_.push_back(t ? t->localPosition() : glm::vec3(0.0f));
+    restRotation_.push_back(t ? t->localRotation() : glm::quat(1, 0, 0, 0));
   }
 }
 
@@ -354,7 +355,7 @@ void Animator::Send(const AnimationEventDef& e) {
     const HandlerInfo* h = c->type().FindHandler(e.handler);
     if (!h) continue;
     received = true;
-    Guarded("animation event " + e.handler, [&] { h->call(*c, e.arg); });
+    GuardedFor(c, "animation event " + e.handler, [&] { h->call(*c, e.arg); });
   }
   if (!received)
     Debug::LogErrorf("Animation event '{}' on '{}' has no receiver (no component of the object has that handler)",
@@ -389,14 +390,13 @@ bool Animator::EvaluateTransitions(int l, double n0, double n1) {
     if (!cur.loop || e >= 1.0) return n1 >= e;
     return std::floor(n1 - e) > std::floor(n0 - e);  // crossed k + e in (n0, n1]
   };
+  // Any State transitions first, then (not during a fade) those of the current state, each in order.
   for (int pass = 0; pass < 2; ++pass) {
-    for (const AnimatorTransition& t : def.transitions) {
-      bool any = t.from == AnimatorTransition::kAnyState;
-      if (pass == 0) {
-        if (!any || (t.to == L.state && !t.canTransitionToSelf)) continue;
-      } else {
-        if (any || L.fromState >= 0 || t.from != L.state) continue;
-      }
+    if (pass == 1 && L.fromState >= 0) break;
+    const std::vector<int>& candidates = pass == 0 ? def.anyStateTransitions : cur.transitionsFrom;
+    for (int index : candidates) {
+      const AnimatorTransition& t = def.transitions[static_cast<std::size_t>(index)];
+      if (pass == 0 && t.to == L.state && !t.canTransitionToSelf) continue;
       if (!exitReached(t) || !ConditionsHold(t)) continue;
       for (const AnimatorCondition& c : t.conditions)
         if (bound_->parameters[c.parameter].type == AnimatorParameterType::Trigger) values_[c.parameter].b = false;
@@ -411,9 +411,7 @@ bool Animator::PoseUnchanged() {
   const std::size_t nl = layers_.size(), nj = joints_.size();
   // Where a state samples: wrapped or clamped into it; a state with no moving track anywhere.
   auto sampledAt = [](const AnimatorStateDef& s, double time) {
-    bool still = true;
-    for (const JointTrack& t : s.tracks) still = still && t.keys.size() <= 1;
-    if (still) return 0.0;
+    if (s.still) return 0.0;
     return s.loop ? std::fmod(time, static_cast<double>(s.duration)) : std::min(time, static_cast<double>(s.duration));
   };
   bool same = poseKey_.size() == nl && posePosition_.size() == nj;
@@ -434,8 +432,8 @@ bool Animator::PoseUnchanged() {
   for (std::size_t j = 0; j < nj; ++j) {
     const Transform* t = joints_[j].get();
     if (!t) continue;
-    if ((bound_->jointChannels[j] & AnimatorController::kPositionChannel) && t->localPosition != posePosition_[j]) return false;
-    if ((bound_->jointChannels[j] & AnimatorController::kRotationChannel) && t->localRotation != poseRotation_[j]) return false;
+    if ((bound_->jointChannels[j] & AnimatorController::kPositionChannel) && t->localPosition() != posePosition_[j]) return false;
+    if ((bound_->jointChannels[j] & AnimatorController::kRotationChannel) && t->localRotation() != poseRotation_[j]) return false;
   }
   return true;
 }
@@ -456,12 +454,13 @@ void Animator::ApplyPose() {
       if (w <= 0.0f) continue;
       const AnimatorLayerDef& def = bound_->layers[l];
       // Each side of a fade starts from the value below; a state that does not animate the joint keeps it.
-      auto sample = [&](int state, double time, glm::vec3& p, glm::quat& r) {
+      // The time is where PoseUnchanged found the state samples (0 for a state that holds still,
+      // whose one-key tracks read the same at any time).
+      auto sample = [&](int state, double local, glm::vec3& p, glm::quat& r) {
         const AnimatorStateDef& s = def.states[state];
         int ti = s.trackOfJoint[j];
         if (ti < 0) return false;
         const JointTrack& track = s.tracks[ti];
-        double local = s.loop ? std::fmod(time, static_cast<double>(s.duration)) : std::min(time, static_cast<double>(s.duration));
         glm::vec3 sp;
         glm::quat sr;
         track.Sample(static_cast<float>(local), sp, sr);
@@ -471,13 +470,14 @@ void Animator::ApplyPose() {
       };
       glm::vec3 p = pos;
       glm::quat r = rot;
-      bool has = sample(L.state, L.time, p, r);
+      const PoseKey& key = poseKey_[l];
+      bool has = sample(L.state, key.time, p, r);
       if (L.fromState >= 0) {
         glm::vec3 fp = pos;
         glm::quat fr = rot;
-        bool fromHas = sample(L.fromState, L.fromTime, fp, fr);
+        bool fromHas = sample(L.fromState, key.fromTime, fp, fr);
         if (!has && !fromHas) continue;
-        float f = L.fadeDuration > 0.0f ? math::Clamp01(L.fadeTime / L.fadeDuration) : 1.0f;
+        float f = key.fade;
         p = math::Lerp(fp, p, f);
         r = math::Slerp(fr, r, f);
       } else if (!has) {
@@ -487,12 +487,23 @@ void Animator::ApplyPose() {
       rot = math::Slerp(rot, r, w);
     }
     // Only the channels some state animates: a joint turned by its states keeps a position set by code.
-    if (bound_->jointChannels[j] & AnimatorController::kPositionChannel) t->localPosition = pos;
-    if (bound_->jointChannels[j] & AnimatorController::kRotationChannel) t->localRotation = rot;
-    posePosition_[j] = t->localPosition;
-    poseRotation_[j] = t->localRotation;
+    if (bound_->jointChannels[j] & AnimatorController::kPositionChannel) t->SetLocalPosition(pos);
+    if (bound_->jointChannels[j] & AnimatorController::kRotationChannel) t->SetLocalRotation(rot);
+    posePosition_[j] = t->localPosition();
+    poseRotation_[j] = t->localRotation();
   }
 }
+
+// The values RootMotion would have stored in a frame without root motion, from the pose now.
+glm::vec3 Animator::deltaPosition() const {
+  if (!rootAtObject_) return deltaPosition_;
+  return transform().rotation() * (glm::vec3(0.0f) * rootStep_);
+}
+glm::vec3 Animator::rootPosition() const {
+  if (!rootAtObject_) return rootPosition_;
+  return transform().position() + deltaPosition();
+}
+glm::quat Animator::rootRotation() const { return rootAtObject_ ? transform().rotation() : rootRotation_; }
 
 void Animator::RootMotion(float dt) {
   const AnimatorLayerDef& def = bound_->layers[0];
@@ -506,9 +517,16 @@ void Animator::RootMotion(float dt) {
     velocity = math::Lerp(from.rootVelocity, velocity, f);
     angular = math::Lerp(from.rootAngularVelocity, angular, f);
   }
+  float step = dt * speed;
+  if (velocity == glm::vec3(0.0f) && angular == 0.0f && onAnimatorMove.size() == 0) {
+    // Nothing moves the root and nobody takes it: the world pose is read only if a getter asks.
+    rootAtObject_ = true;
+    rootStep_ = step;
+    return;
+  }
+  rootAtObject_ = false;
   Transform& t = transform();
   glm::quat rot = t.rotation();
-  float step = dt * speed;
   deltaPosition_ = rot * (velocity * step);
   rootPosition_ = t.position() + deltaPosition_;
   rootRotation_ = angular != 0.0f ? glm::normalize(rot * math::AngleAxis(angular * step, {0, 1, 0})) : rot;
@@ -518,6 +536,22 @@ void Animator::RootMotion(float dt) {
     t.SetRotation(rootRotation_);
     t.SetPosition(rootPosition_);
   }
+}
+
+void RegisterAnimator() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Animator>("Animator")
+      .Field("controller", &Animator::controller)
+      .Field("speed", &Animator::speed)
+      .Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable)
+      .Field("applyRootMotion", &Animator::applyRootMotion)
+      .Property("state", [](Animator& a) { return a.GetCurrentStateName(0); })
+      .Property("normalizedTime", [](Animator& a) { return a.GetNormalizedTime(0); })
+      .Property("isInTransition", [](Animator& a) { return a.IsInTransition(0); })
+      .Handler("SetTrigger", &Animator::SetTriggerByName)
+      .Handler("ResetTrigger", &Animator::ResetTriggerByName)
+      .Handler("Play", &Animator::PlayByName)
+      .Handler("Rebind", &Animator::Rebind);
 }
 
 }  // namespace vh

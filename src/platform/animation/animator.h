@@ -95,9 +95,9 @@ class Animator : public Component {
   [[nodiscard]] bool HasState(int layer, std::string_view state) const;
 
   // Root pose after this frame's root motion (world); equal to the object's pose without root motion.
-  [[nodiscard]] glm::vec3 rootPosition() const { return rootPosition_; }
-  [[nodiscard]] glm::quat rootRotation() const { return rootRotation_; }
-  [[nodiscard]] glm::vec3 deltaPosition() const { return deltaPosition_; }
+  [[nodiscard]] glm::vec3 rootPosition() const;
+  [[nodiscard]] glm::quat rootRotation() const;
+  [[nodiscard]] glm::vec3 deltaPosition() const;
 
   // Advances by dt seconds of game time now (LateUpdate does this each frame).
   void Advance(float dt);
@@ -169,9 +169,16 @@ class Animator : public Component {
   std::vector<glm::quat> poseRotation_;
   std::uint64_t generation_ = 0;  // bumped by every change of a layer's state, to stop stale event loops
   std::uint64_t rebinds_ = 0;     // bumped by every reset to the defaults
+  // A frame without root motion and without a listener leaves the root where the object is: the
+  // root getters then read the object's pose when asked instead of every frame.
+  bool rootAtObject_ = false;
+  float rootStep_ = 0.0f;  // dt * speed of that frame
   glm::vec3 rootPosition_{0.0f};
   glm::quat rootRotation_{1, 0, 0, 0};
   glm::vec3 deltaPosition_{0.0f};
 };
+
+// Registers Animator with the type registry.
+void RegisterAnimator();
 
 }  // namespace vh

@@ -397,7 +397,15 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
         s.trackOfJoint[track.joint] = static_cast<int>(t);
         if (track.hasPosition) c->jointChannels[track.joint] |= AnimatorController::kPositionChannel;
         if (track.hasRotation) c->jointChannels[track.joint] |= AnimatorController::kRotationChannel;
+        if (track.keys.size() > 1) s.still = false;
       }
+    }
+  // Where a layer's transitions start, so that an evaluation looks only at those that may fire.
+  for (auto& layer : c->layers)
+    for (std::size_t t = 0; t < layer.transitions.size(); ++t) {
+      const int from = layer.transitions[t].from;
+      if (from == AnimatorTransition::kAnyState) layer.anyStateTransitions.push_back(static_cast<int>(t));
+      else layer.states[static_cast<std::size_t>(from)].transitionsFrom.push_back(static_cast<int>(t));
     }
   return c;
 }
@@ -427,7 +435,11 @@ void Codec<AnimatorControllerPtr>::Load(AnimatorControllerPtr& v, const nlohmann
   if (!j.is_string()) ThrowTypeError(j, "a controller name, an inline controller or null");
   const Content* content = Content::Current();
   if (!content) throw ContentError("no content to read animator controllers from");
-  v = AnimatorController::Load(*content, j.get<std::string>());
+  // Built once per content and shared (controllers are immutable); a script's set-field (Parse)
+  // still builds its own, so that setting one rebinds the animator as before.
+  const auto& name = j.get_ref<const std::string&>();
+  v = content->Shared<AnimatorController>("animator controller", name,
+                                          [&] { return AnimatorController::Load(*content, name); });
 }
 
 void Codec<AnimatorControllerPtr>::Parse(AnimatorControllerPtr& v, std::string_view s) {

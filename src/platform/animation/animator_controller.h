@@ -105,6 +105,9 @@ struct AnimatorStateDef {
   std::vector<int> trackOfJoint;  // per controller joint: index into tracks, or -1
   glm::vec3 rootVelocity{0.0f};   // local units per second of root motion
   float rootAngularVelocity = 0.0f;  // degrees per second about the object's up axis
+  // Derived when the controller is built:
+  bool still = true;                   // no track has more than one key: the pose is the same at any time
+  std::vector<int> transitionsFrom;    // indices into the layer's transitions from this state, in order
 };
 
 struct AnimatorLayerDef {
@@ -113,6 +116,7 @@ struct AnimatorLayerDef {
   int defaultState = 0;
   std::vector<AnimatorStateDef> states;
   std::vector<AnimatorTransition> transitions;  // in evaluation order
+  std::vector<int> anyStateTransitions;         // derived: indices of the Any State ones, in order
 
   [[nodiscard]] int FindState(std::string_view state) const;
 };

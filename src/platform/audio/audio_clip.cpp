@@ -97,7 +97,10 @@ void Codec<AudioClip>::Load(AudioClip& v, const nlohmann::json& j, LoadContext&)
   if (!j.is_string() || j.get<std::string>().empty()) ThrowTypeError(j, "a clip name or null");
   std::string name = j.get<std::string>();
   const Content* content = Content::Current();
-  auto table = content ? AudioClipTable::For(*content) : EmptyTable();
+  // The content's table as its first clip found it: a scene's every clip would otherwise look at
+  // the file's time on disk again (the table read from the content is the same each time).
+  auto table = content ? content->Shared<AudioClipTable>("audio clip table", "", [&] { return AudioClipTable::For(*content); })
+                       : EmptyTable();
   const AudioClipInfo* info = table->Find(name);
   if (!info && !table->empty())
     throw ContentError("no audio clip named '" + name + "' in " + std::string(AudioClipTable::kFile));

@@ -27,6 +27,8 @@ class Component : public Object {
   [[nodiscard]] GameObject& gameObject() const { return *gameObject_; }
   [[nodiscard]] Transform& transform() const;
   [[nodiscard]] const TypeInfo& type() const { return *type_; }
+  // On its object with its type: false only while a component is being made or taken apart.
+  [[nodiscard]] bool IsAttached() const { return type_ != nullptr && gameObject_ != nullptr; }
   [[nodiscard]] const std::string& name() const;
   [[nodiscard]] Runtime& runtime() const;
 
@@ -119,5 +121,8 @@ class Component : public Object {
   bool startQueued_ = false;
   std::size_t listIndex_ = 0;  // in the runtime's component list
 };
+
+// Registers Component with the type registry.
+void RegisterComponent();
 
 }  // namespace vh

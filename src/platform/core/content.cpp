@@ -75,6 +75,54 @@ std::filesystem::path PathInsideContent(const std::filesystem::path& dir, const 
   return p.is_absolute() ? full : (dir / p).lexically_normal();
 }
 
+// A scene or template compiled once: the steps a build from JSON takes (objects with the values the
+// JSON gave them, components, each field's content value with its place), in the order it takes
+// them, and the answer each object-path lookup got. Replaying it makes the same objects, components
+// and field loads in the same order as walking the JSON, without parsing names, places and values
+// again; references still resolve through the field loaders, once every object exists.
+struct Blueprint {
+  enum class Step : std::uint8_t { Object, Component, Enabled, Field, Rename, Activate, Root };
+  struct Op {
+    Step step;
+    bool flag = false;     // Enabled, Activate
+    std::uint32_t index;   // into objects, components, fields or renames; the object for Activate and Root
+  };
+  struct Object {
+    std::string name;
+    std::int32_t parent = -1;  // ordinal of the parent object
+    bool rect = false;
+    bool active = true;
+    int layer = 0;
+    std::string tag;
+    glm::vec3 position{0.0f}, scale{1.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec2 anchoredPosition{0.0f}, sizeDelta{100.0f, 100.0f}, anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f};
+    std::uint32_t components = 0, children = 0;  // what it ends up with, to size its lists once
+  };
+  struct Field {
+    const TypeInfo* owner;  // the type (or base) that registered it, and its index there: a field
+    std::uint32_t index;    // registered again after the load is found where it stands
+    const nlohmann::json* value;  // inside the content's parsed files, which never change
+    std::uint32_t file, place;    // into texts
+  };
+  struct Find {
+    std::string path;
+    std::int32_t object;  // ordinal, or -1 for none
+  };
+  struct Rename {
+    std::uint32_t object;
+    std::string name;
+  };
+  std::vector<Op> ops;
+  std::vector<Object> objects;
+  std::vector<const TypeInfo*> components;
+  std::vector<Field> fields;
+  std::vector<Rename> renames;
+  std::vector<std::string> texts;  // files and places
+  std::vector<Find> finds;
+  std::size_t fixes = 0;  // references the build resolved at its end
+};
+
 // Builds object trees from JSON nodes and resolves references once every object exists. With a
 // runtime the objects are the runtime's, detached until it attaches them; without one (the check at
 // load) they belong to the builder and go with it.
@@ -115,6 +163,7 @@ class ContentBuilder final : public LoadContext {
       parent->children_.push_back(&go.transform());
     }
     Apply(go, j, file, place);
+    if (record_) RecordObject(go);
     if (j.contains("components")) Components(go, j["components"], file, place + "/components");
     if (j.contains("children")) {
       const auto& children = j["children"];
@@ -127,18 +176,23 @@ class ContentBuilder final : public LoadContext {
 
   // Runs the deferred reference fixes; every error names its file and place.
   void Finish() {
+    if (record_) record_->fixes = fixes_.size();
+    placeRef_ = nullptr;
     for (auto& [file, fix] : fixes_) {
-      file_ = file;
+      file_ = fixFiles_[file];
       try {
         fix();
       } catch (const ContentError& e) {
-        throw ContentError(file + ": " + e.what());
+        throw ContentError(file_ + ": " + e.what());
       }
     }
     fixes_.clear();
   }
 
-  void AddRoot(GameObject& go) { roots_.push_back(&go); }
+  void AddRoot(GameObject& go) {
+    roots_.push_back(&go);
+    if (record_) record_->ops.push_back({Blueprint::Step::Root, false, ordinals_.at(&go)});
+  }
   [[nodiscard]] const std::vector<GameObject*>& roots() const { return roots_; }
   void Discard() {
     if (rt_)
@@ -149,6 +203,108 @@ class ContentBuilder final : public LoadContext {
   // FindInRoots' answer through an index built once the objects exist, so resolving N references
   // costs O(N), not O(N x objects).
   GameObject* FindObject(std::string_view path) override {
+    if (replay_ && findsHold_) {
+      // The same lookups come in the same order as when the blueprint was made.
+      if (nextFind_ < replay_->finds.size() && replay_->finds[nextFind_].path == path) {
+        const std::int32_t o = replay_->finds[nextFind_++].object;
+        return o < 0 ? nullptr : made_[static_cast<std::size_t>(o)];
+      }
+      findsHold_ = false;
+    }
+    GameObject* found = FindIndexed(path);
+    if (record_) record_->finds.push_back({std::string(path), found ? static_cast<std::int32_t>(ordinals_.at(found)) : -1});
+    return found;
+  }
+
+  // Records what this build does into bp (a build without a runtime: the check at load).
+  void Record(Blueprint& bp) { record_ = &bp; }
+  // Sizes each recorded object's lists from what it ended up with; after a build that succeeded.
+  void FinishRecord() {
+    for (std::size_t i = 0; i < record_->objects.size() && i < owned_.size(); ++i) {
+      record_->objects[i].components = static_cast<std::uint32_t>(owned_[i]->components_.size());
+      record_->objects[i].children = static_cast<std::uint32_t>(owned_[i]->transform().children_.size());
+    }
+    record_ = nullptr;
+  }
+
+  // Makes what bp recorded, step by step; the caller runs Finish.
+  void Replay(const Blueprint& bp) {
+    replay_ = &bp;
+    made_.reserve(bp.objects.size());
+    fixes_.reserve(bp.fixes);
+    GameObject* go = nullptr;
+    Component* component = nullptr;
+    std::uint32_t file = static_cast<std::uint32_t>(-1);  // the text file_ holds
+    for (const Blueprint::Op& op : bp.ops) {
+      switch (op.step) {
+        case Blueprint::Step::Object: {
+          const Blueprint::Object& o = bp.objects[op.index];
+          ++nodes_;
+          go = &NewObject(o.name, o.rect);
+          made_.push_back(go);
+          go->components_.reserve(o.components);
+          Transform& t = go->transform();
+          t.children_.reserve(o.children);
+          if (o.parent >= 0) {
+            Transform* parent = &made_[static_cast<std::size_t>(o.parent)]->transform();
+            t.parent_ = parent;
+            parent->children_.push_back(&t);
+          }
+          go->activeSelf_ = o.active;
+          go->tag = o.tag;
+          go->layer = o.layer;
+          t.SetLocalPosition(o.position);
+          t.SetLocalRotation(o.rotation);
+          t.SetLocalScale(o.scale);
+          if (o.rect) {
+            RectTransform& r = *go->rectTransform();
+            r.anchoredPosition = o.anchoredPosition;
+            r.sizeDelta = o.sizeDelta;
+            r.anchorMin = o.anchorMin;
+            r.anchorMax = o.anchorMax;
+            r.pivot = o.pivot;
+          }
+          break;
+        }
+        case Blueprint::Step::Component: {
+          const TypeInfo& type = *bp.components[op.index];
+          component = go->Attach(type.create(), type);
+          break;
+        }
+        case Blueprint::Step::Enabled:
+          component->enabled_ = op.flag;
+          break;
+        case Blueprint::Step::Field: {
+          const Blueprint::Field& f = bp.fields[op.index];
+          if (f.file != file) {
+            file = f.file;
+            file_ = bp.texts[f.file];
+          }
+          placeRef_ = &bp.texts[f.place];
+          try {
+            f.owner->fields[f.index].load(*component, *f.value, *this);
+          } catch (const ContentError& e) {
+            At(*placeRef_, e.what());
+          }
+          break;
+        }
+        case Blueprint::Step::Rename: {
+          const Blueprint::Rename& r = bp.renames[op.index];
+          made_[r.object]->name = r.name;
+          break;
+        }
+        case Blueprint::Step::Activate:
+          made_[op.index]->activeSelf_ = op.flag;
+          break;
+        case Blueprint::Step::Root:
+          AddRoot(*made_[op.index]);
+          break;
+      }
+    }
+  }
+
+ private:
+  GameObject* FindIndexed(std::string_view path) {
     if (indexedNodes_ != nodes_ || indexedRoots_ != roots_.size()) BuildIndex();
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
     auto slash = path.find('/');
@@ -165,8 +321,16 @@ class ContentBuilder final : public LoadContext {
     }
     return at->second.object;
   }
-  void Defer(std::function<void()> fix) override { fixes_.emplace_back(file_, std::move(fix)); }
-  [[nodiscard]] std::string Place() const override { return place_; }
+ public:
+  void Defer(std::function<void()> fix) override {
+    // Fixes name their file by index: a build has few files and many references.
+    if (lastFixFile_ >= fixFiles_.size() || fixFiles_[lastFixFile_] != file_) {
+      lastFixFile_ = static_cast<std::size_t>(std::find(fixFiles_.begin(), fixFiles_.end(), file_) - fixFiles_.begin());
+      if (lastFixFile_ == fixFiles_.size()) fixFiles_.push_back(file_);
+    }
+    fixes_.emplace_back(lastFixFile_, std::move(fix));
+  }
+  [[nodiscard]] std::string Place() const override { return CurrentPlace(); }
   void Charge(std::size_t bytes) override {
     bytes_ += bytes;
     if (bytes_ > kMaxBytesPerBuild)
@@ -218,6 +382,44 @@ class ContentBuilder final : public LoadContext {
     indexedRoots_ = roots_.size();
   }
 
+  void RecordObject(const GameObject& go) {
+    const auto ordinal = static_cast<std::uint32_t>(record_->objects.size());
+    ordinals_.emplace(&go, ordinal);
+    record_->ops.push_back({Blueprint::Step::Object, false, ordinal});
+    Blueprint::Object& o = record_->objects.emplace_back();
+    o.name = go.name;
+    if (const Transform* p = go.transform().parent_) o.parent = static_cast<std::int32_t>(ordinals_.at(&p->gameObject()));
+    o.active = go.activeSelf_;
+    o.tag = go.tag;
+    o.layer = go.layer;
+    const Transform& t = go.transform();
+    o.position = t.localPosition();
+    o.rotation = t.localRotation();
+    o.scale = t.localScale();
+    if (const RectTransform* r = go.rectTransform()) {
+      o.rect = true;
+      o.anchoredPosition = r->anchoredPosition;
+      o.sizeDelta = r->sizeDelta;
+      o.anchorMin = r->anchorMin;
+      o.anchorMax = r->anchorMax;
+      o.pivot = r->pivot;
+    }
+  }
+  void RecordField(const TypeInfo& type, const FieldInfo& f, const nlohmann::json& value) {
+    for (const TypeInfo* t = &type; t; t = t->base)
+      if (!t->fields.empty() && &f >= t->fields.data() && &f < t->fields.data() + t->fields.size()) {
+        record_->ops.push_back({Blueprint::Step::Field, false, static_cast<std::uint32_t>(record_->fields.size())});
+        record_->fields.push_back({t, static_cast<std::uint32_t>(&f - t->fields.data()), &value, Text(file_), Text(place_)});
+        return;
+      }
+    throw std::logic_error("a field outside its type");
+  }
+  std::uint32_t Text(const std::string& s) {
+    auto [it, added] = texts_.try_emplace(s, static_cast<std::uint32_t>(record_->texts.size()));
+    if (added) record_->texts.push_back(s);
+    return it->second;
+  }
+
   GameObject& NewObject(std::string name, bool rect) {
     if (rt_) return rt_->NewDetachedObject(std::move(name), rect);
     owned_.push_back(std::unique_ptr<GameObject>(new GameObject(nullptr, std::move(name), rect)));
@@ -225,7 +427,9 @@ class ContentBuilder final : public LoadContext {
   }
 
   // "FILE: PLACE: what", or "FILE: what" at a file's root (no empty place between two colons).
-  [[noreturn]] void Fail(const std::string& what) const { At(place_, what); }
+  [[noreturn]] void Fail(const std::string& what) const { At(CurrentPlace(), what); }
+  // The place being loaded: a replayed field's from the blueprint, else the walk's own.
+  [[nodiscard]] const std::string& CurrentPlace() const { return placeRef_ ? *placeRef_ : place_; }
   [[noreturn]] void At(const std::string& place, const std::string& what) const {
     throw ContentError(file_ + ": " + (place.empty() ? "" : place + ": ") + what);
   }
@@ -257,10 +461,15 @@ class ContentBuilder final : public LoadContext {
       if (!j["name"].is_string()) Fail("\"name\" must be a string");
       go.name = j["name"].get<std::string>();
       Charge(go.name.size());
+      if (record_) {
+        record_->ops.push_back({Blueprint::Step::Rename, false, static_cast<std::uint32_t>(record_->renames.size())});
+        record_->renames.push_back({ordinals_.at(&go), go.name});
+      }
     }
     if (j.contains("active")) {
       if (!j["active"].is_boolean()) Fail("\"active\" must be true or false");
       go.activeSelf_ = j["active"].get<bool>();
+      if (record_) record_->ops.push_back({Blueprint::Step::Activate, go.activeSelf_, ordinals_.at(&go)});
     }
     return go;
   }
@@ -292,9 +501,9 @@ class ContentBuilder final : public LoadContext {
       }
     }
     Transform& t = go.transform();
-    if (j.contains("position")) Value(t.localPosition, j["position"], place + "/position");
-    if (j.contains("rotation")) Value(t.localRotation, j["rotation"], place + "/rotation");
-    if (j.contains("scale")) Value(t.localScale, j["scale"], place + "/scale");
+    if (j.contains("position")) Value(t.EditLocalPosition(), j["position"], place + "/position");
+    if (j.contains("rotation")) Value(t.EditLocalRotation(), j["rotation"], place + "/rotation");
+    if (j.contains("scale")) Value(t.EditLocalScale(), j["scale"], place + "/scale");
     if (j.contains("rect")) {
       const auto& r = j["rect"];
       if (!r.is_object()) At(place + "/rect", "\"rect\" must be an object");
@@ -325,16 +534,22 @@ class ContentBuilder final : public LoadContext {
       if (!type) At(cplace + "/type", "unknown component type '" + TextExcerpt(typeName) + "'");
       if (!type->create) At(cplace + "/type", "component type '" + typeName + "' cannot be created from content");
       Component& ref = *go.Attach(type->create(), *type);  // the object is detached: no lifecycle yet
+      if (record_) {
+        record_->ops.push_back({Blueprint::Step::Component, false, static_cast<std::uint32_t>(record_->components.size())});
+        record_->components.push_back(type);
+      }
       for (auto& [k, v] : c.items()) {
         if (k == "type") continue;
         if (k == "enabled") {
           Value(ref.enabled_, v, cplace + "/enabled");
+          if (record_) record_->ops.push_back({Blueprint::Step::Enabled, ref.enabled_, 0});
           continue;
         }
         const FieldInfo* f = type->FindField(k);
         if (!f) At(cplace + "/" + TextExcerpt(k), "'" + typeName + "' has no field '" + TextExcerpt(k) + "'");
         std::string fplace = cplace + "/" + k;
         place_ = fplace;
+        if (record_) RecordField(*type, *f, v);
         try {
           f->load(ref, v, *this);
         } catch (const ContentError& e) {
@@ -357,7 +572,19 @@ class ContentBuilder final : public LoadContext {
   std::size_t indexedRoots_ = 0;
   std::vector<std::unique_ptr<GameObject>> owned_;  // without a runtime only
   std::vector<GameObject*> roots_;
-  std::vector<std::pair<std::string, std::function<void()>>> fixes_;
+  std::vector<std::pair<std::size_t, std::function<void()>>> fixes_;  // file (in fixFiles_), fix
+  std::vector<std::string> fixFiles_;
+  std::size_t lastFixFile_ = 0;
+  const std::string* placeRef_ = nullptr;  // while replaying a field
+  // Recording a blueprint (without a runtime): each object's ordinal, the texts kept.
+  Blueprint* record_ = nullptr;
+  std::unordered_map<const GameObject*, std::uint32_t> ordinals_;
+  std::unordered_map<std::string, std::uint32_t> texts_;
+  // Replaying one: the objects made so far, by ordinal, and the next recorded lookup.
+  const Blueprint* replay_ = nullptr;
+  std::vector<GameObject*> made_;
+  std::size_t nextFind_ = 0;
+  bool findsHold_ = true;
 };
 
 namespace {
@@ -509,19 +736,27 @@ std::shared_ptr<const Content> Content::Finish(std::shared_ptr<Content> c) {
   return c;
 }
 
-void Content::Check() const {
+void Content::Check() {
   const Content* saved = g_loading;
   g_loading = this;
   try {
     std::set<std::string_view> checked;  // a scene listed twice is built once
     for (const auto& name : scenes_) {
       if (!checked.insert(name).second) continue;
+      auto bp = std::make_shared<Blueprint>();
       ContentBuilder b(*this, nullptr, Files());
+      b.Record(*bp);
       BuildSceneWith(b, name);
+      b.FinishRecord();
+      sceneBlueprints_[name] = std::move(bp);
     }
     for (const auto& [name, file] : templateFiles_) {
+      auto bp = std::make_shared<Blueprint>();
       ContentBuilder b(*this, nullptr, Files());
+      b.Record(*bp);
       BuildTemplateWith(b, name);
+      b.FinishRecord();
+      templateBlueprints_[name] = std::move(bp);
     }
   } catch (...) {
     g_loading = saved;
@@ -536,13 +771,29 @@ std::function<const nlohmann::json&(const std::filesystem::path&)> Content::File
 
 std::vector<GameObject*> Content::BuildScene(Runtime& rt, std::string_view name) const {
   ContentBuilder b(*this, &rt, Files());
-  BuildSceneWith(b, name);
+  if (!BuildFromBlueprint(b, sceneBlueprints_, name)) BuildSceneWith(b, name);
   return b.roots();
 }
 
 GameObject& Content::BuildTemplate(Runtime& rt, std::string_view name) const {
   ContentBuilder b(*this, &rt, Files());
+  if (BuildFromBlueprint(b, templateBlueprints_, name)) return *b.roots().front();
   return BuildTemplateWith(b, name);
+}
+
+bool Content::BuildFromBlueprint(ContentBuilder& b,
+                                 const std::map<std::string, std::shared_ptr<const Blueprint>, std::less<>>& from,
+                                 std::string_view name) const {
+  auto it = from.find(name);
+  if (it == from.end()) return false;
+  try {
+    b.Replay(*it->second);
+    b.Finish();
+  } catch (...) {
+    b.Discard();
+    throw;
+  }
+  return true;
 }
 
 void Content::BuildSceneWith(ContentBuilder& b, std::string_view name) const {

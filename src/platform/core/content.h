@@ -19,6 +19,7 @@ namespace vh {
 class Runtime;
 class GameObject;
 class ContentBuilder;
+struct Blueprint;
 
 class Content {
  public:
@@ -44,6 +45,19 @@ class Content {
   std::vector<GameObject*> BuildScene(Runtime& rt, std::string_view name) const;
   GameObject& BuildTemplate(Runtime& rt, std::string_view name) const;
 
+  // A value made from this content's files once and shared by every later load of the same name
+  // (an animator controller): `make` runs again only while it fails (throws). Values of one kind
+  // (a type's own word, "animator controller") share a table.
+  template <class T, class Make>
+  std::shared_ptr<const T> Shared(std::string_view kind, std::string_view name, Make make) const {
+    auto table = shared_.find(kind);
+    if (table == shared_.end()) table = shared_.emplace(std::string(kind), SharedTable()).first;
+    if (auto it = table->second.find(name); it != table->second.end()) return std::static_pointer_cast<const T>(it->second);
+    std::shared_ptr<const T> made = make();
+    table->second.emplace(std::string(name), made);
+    return made;
+  }
+
   // The content loaded by the running runtime (for layer names in field loaders).
   static const Content* Current();
 
@@ -55,10 +69,13 @@ class Content {
   const File& ParsedFile(const std::filesystem::path& relative) const;
   static std::shared_ptr<const Content> Finish(std::shared_ptr<Content> c);
   // Builds every scene and template once without a runtime (objects owned by the builder).
-  void Check() const;
+  void Check();
   std::function<const nlohmann::json&(const std::filesystem::path&)> Files() const;
   void BuildSceneWith(ContentBuilder& b, std::string_view name) const;
   GameObject& BuildTemplateWith(ContentBuilder& b, std::string_view name) const;
+  // Builds from a blueprint the check made; false when there is none.
+  bool BuildFromBlueprint(ContentBuilder& b, const std::map<std::string, std::shared_ptr<const Blueprint>, std::less<>>& from,
+                          std::string_view name) const;
 
   std::filesystem::path dir_;
   std::vector<std::string> scenes_;
@@ -67,6 +84,12 @@ class Content {
   std::map<std::string, int, std::less<>> layers_;
   nlohmann::json settings_;
   mutable std::map<std::string, File> files_;
+  using SharedTable = std::map<std::string, std::shared_ptr<const void>, std::less<>>;
+  mutable std::map<std::string, SharedTable, std::less<>> shared_;
+  // Each scene and template as the check at load built it (objects, values, components and their
+  // fields' content, in build order): a load replays it instead of walking the JSON again.
+  std::map<std::string, std::shared_ptr<const Blueprint>, std::less<>> sceneBlueprints_;
+  std::map<std::string, std::shared_ptr<const Blueprint>, std::less<>> templateBlueprints_;
   const std::map<std::string, std::string>* memory_ = nullptr;  // only while loading from memory
 };
 

@@ -16,7 +16,7 @@ void EventList::Invoke() {
     if (!target) continue;
     const HandlerInfo* handler = bindings_[i].handler;
     const HandlerArg& arg = bindings_[i].arg;
-    Guarded(target->type().name, handler->name, [&] { handler->call(*target, arg); });
+    Guarded(*target, handler->name, [&] { handler->call(*target, arg); });
   }
   listeners_.Raise([](const Listener& l) {
     Guarded("an event listener", l.second);

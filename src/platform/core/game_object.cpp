@@ -5,15 +5,19 @@
 namespace vh {
 
 GameObject::GameObject(Runtime* runtime, std::string n, bool rect) : name(std::move(n)), runtime_(runtime) {
-  std::unique_ptr<Component> t = rect ? std::unique_ptr<Component>(std::make_unique<RectTransform>())
-                                      : std::unique_ptr<Component>(std::make_unique<Transform>());
-  const TypeInfo& type = rect ? TypeRegistry::Get().Of<RectTransform>() : TypeRegistry::Get().Of<Transform>();
+  RectTransform* r = rect ? new RectTransform() : nullptr;
+  std::unique_ptr<Component> t = r ? std::unique_ptr<Component>(r) : std::unique_ptr<Component>(std::make_unique<Transform>());
+  // Looked up once: a type's description keeps its address for the whole process.
+  static const TypeInfo& plain = TypeRegistry::Get().Of<Transform>();
+  static const TypeInfo& rectType = TypeRegistry::Get().Of<RectTransform>();
+  const TypeInfo& type = rect ? rectType : plain;
+  rect_ = r;  // before Attach: an Awake or OnEnable it runs may ask for it
   transform_ = static_cast<Transform*>(Attach(std::move(t), type));
 }
 
-GameObject::~GameObject() = default;
 
-RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+
+GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;

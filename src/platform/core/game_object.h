@@ -22,11 +22,13 @@ class GameObject final : public Object {
 
   [[nodiscard]] Transform& transform() const { return *transform_; }
   // The rect transform of a UI object, or nullptr for a 3D object.
-  [[nodiscard]] RectTransform* rectTransform() const;
+  [[nodiscard]] RectTransform* rectTransform() const { return rect_; }
   // The runtime the object lives in. Objects built only to check content have none; nothing calls
   // into them before they are discarded.
   [[nodiscard]] Runtime& runtime() const { return *runtime_; }
 
+  // Kept through scene loads (DontDestroyOnLoad on its root).
+  [[nodiscard]] bool persistent() const { return persistent_; }
   [[nodiscard]] bool activeSelf() const { return activeSelf_; }
   [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
   // Runs Awake/OnEnable or OnDisable on the subtree at once, as the engine does.
@@ -76,6 +78,7 @@ class GameObject final : public Object {
 
   Runtime* runtime_;
   Transform* transform_ = nullptr;
+  RectTransform* rect_ = nullptr;  // transform_ when it is a rect transform (fixed at construction)
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

@@ -8,9 +8,48 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cmath>
 #include <iterator>
 
 namespace vh {
+
+// The binary value rounded half to even, as fmt does; -0, negative, huge and NaN times are left to
+// the caller, which formats them the general way. A line's time costs a few integer steps instead of
+// the formatter's exact-decimal path for a fixed precision.
+char* detail::FormatLogTime(char* out, double t) {
+  if (!(t >= 0.0 && t < 1e15) || std::signbit(t)) return nullptr;
+  std::uint64_t q = 0;  // t * 1000, rounded half to even
+  if (t > 0.0) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &t, sizeof bits);
+    const auto biased = static_cast<int>(bits >> 52);  // the sign bit is clear
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased != 0) m |= std::uint64_t{1} << 52;               // t = m * 2^(biased - 1075) (1074 subnormal)
+    const int shift = biased != 0 ? 1075 - biased : 1074;        // t * 1000 = m * 1000 / 2^shift, m < 2^53
+    if (shift <= 0) {
+      q = (m * 1000u) << -shift;  // below 1e15: no overflow
+    } else if (shift < 64) {
+      const std::uint64_t n = m * 1000u;  // below 2^63
+      q = n >> shift;
+      const std::uint64_t rest = n & ((std::uint64_t{1} << shift) - 1), half = std::uint64_t{1} << (shift - 1);
+      if (rest > half || (rest == half && (q & 1u))) ++q;
+    }  // else t * 1000 is below one half: 0
+  }
+  std::uint64_t whole = q / 1000u;
+  const auto frac = static_cast<unsigned>(q % 1000u);
+  char digits[20];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + whole % 10u);
+    whole /= 10u;
+  } while (whole != 0);
+  while (n > 0) *out++ = digits[--n];
+  *out++ = '.';
+  *out++ = static_cast<char>('0' + frac / 100u);
+  *out++ = static_cast<char>('0' + frac / 10u % 10u);
+  *out++ = static_cast<char>('0' + frac % 10u);
+  return out;
+}
 
 namespace {
 std::size_t TextBytesFor(std::size_t lines) { return std::max<std::size_t>(lines * LogSink::kTextBytesPerLine, 4096); }
@@ -36,7 +75,15 @@ void LogSink::Write(LogLevel level, std::string_view text) {
   if (fd_ >= 0) {
     const char* tag = level == LogLevel::Error ? "E" : level == LogLevel::Warning ? "W" : "I";
     fmt::memory_buffer line;  // on the stack for ordinary lines: writing the file allocates nothing
-    fmt::format_to(std::back_inserter(line), "{:.3f} {} {}\n", t, tag, text);
+    // "TIME TAG TEXT\n", the time as "{:.3f}" writes it.
+    char time[32];
+    if (const char* end = detail::FormatLogTime(time, t)) line.append(time, end);
+    else fmt::format_to(fmt::appender(line), "{:.3f}", t);
+    line.push_back(' ');
+    line.append(std::string_view(tag));
+    line.push_back(' ');
+    line.append(text);
+    line.push_back('\n');
     if (fileBytes_ > 0 && fileBytes_ + line.size() > fileLimit_ && !rotateFailed_) Rotate();
     if (fd_ >= 0) {
       WriteFile({line.data(), line.size()});

@@ -20,6 +20,12 @@ struct LogLine {
   std::string text;
 };
 
+namespace detail {
+// A file line's time: t with three decimals exactly as fmt's "{:.3f}" writes it, for 0 <= t < 1e15,
+// into out (at least 20 bytes); returns the end, or nullptr for any other t.
+char* FormatLogTime(char* out, double t);
+}  // namespace detail
+
 // Process-wide log. Lines are numbered from 0 in the order written.
 //
 // The memory sink is a ring of the most recent `capacity` lines (what "mark" windows and expectations

@@ -44,6 +44,13 @@ inline float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);
 }
+// target if current = target or |target - current| <= maxDistance, else a step of maxDistance toward it.
+inline glm::vec2 MoveTowards(const glm::vec2& current, const glm::vec2& target, float maxDistance) {
+  const glm::vec2 d = target - current;
+  const float l = glm::length(d);
+  if (l == 0.0f || l <= maxDistance) return target;
+  return current + d / l * maxDistance;
+}
 
 // Angle in degrees between two vectors; 0 when either is (nearly) zero.
 float Angle(const glm::vec3& a, const glm::vec3& b);

@@ -5,10 +5,7 @@
 namespace vh {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 // Process-wide table; slot 0 stays empty so that a zero handle is null.
 struct ObjectTable {
@@ -17,6 +14,8 @@ struct ObjectTable {
 
   Handle Add(Object* o) {
     std::uint32_t index = TakeSlot(slots, free);
+    detail::g_objectSlots = slots.data();  // the table may have moved as it grew
+    detail::g_objectSlotCount = static_cast<std::uint32_t>(slots.size());
     slots[index].object = o;
     return Handle{index, slots[index].generation};
   }
@@ -38,12 +37,10 @@ ObjectTable& Table() {
 Object::Object() : handle_(Table().Add(this)) {}
 Object::~Object() { Table().Remove(handle_); }
 
-Object* Object::Resolve(Handle h) {
-  if (h.IsNull()) return nullptr;
+void Object::ForEachLive(void (*visit)(Object&, void*), void* context) {
   auto& t = Table();
-  if (h.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[h.index];
-  return s.generation == h.generation ? s.object : nullptr;
+  for (std::size_t i = 1; i < t.slots.size(); ++i)  // visit may create objects: the table may grow
+    if (Object* o = t.slots[i].object) visit(*o, context);
 }
 
 }  // namespace vh

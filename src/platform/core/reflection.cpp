@@ -52,6 +52,7 @@ void TypeInfo::PutField(std::string_view name, const FieldCalls& calls) {
   f.name = name;
   f.typeName = calls.typeName();
   f.text = {calls.text, calls.bytes};
+  if (calls.refs) f.refs = {calls.refs, calls.bytes};
   if (calls.load) {
     f.load = {calls.load, calls.bytes};
     f.parse = {calls.parse, calls.bytes};

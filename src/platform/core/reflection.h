@@ -7,6 +7,13 @@
 //   TypeRegistry::Get().Register<KissController>("KissController")
 //       .Field("changeRateUp", &KissController::changeRateUp)
 //       .Handler("OnTap", &KissController::OnTap);
+//
+// Where a registration lives: each source file that defines component classes ends with one free
+// function, `void Register<Name>()`, declared in its header after the classes, that registers the
+// classes of that file (a class with no source file of its own gets one for this). The area's
+// `*_types.cpp` only calls these in order: the order matters, since a Ref field names the type it
+// points at by the name that type has when the field is registered. A registration needs no
+// <nlohmann/json.hpp>: the codecs reach JSON out of line (codec.h), so it compiles to a few calls.
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -88,6 +95,9 @@ struct FieldInfo {
   BoundCall<void(Component&, const nlohmann::json&, LoadContext&)> load;  // throws ContentError
   BoundCall<std::string(Component&)> text;
   BoundCall<void(Component&, std::string_view)> parse;  // throws ValueError
+  // Where the field's references lie in a component (a reference or a list of them); null for other
+  // fields. It only takes addresses: a missing reference is named by its field through it.
+  BoundCall<RefPlace(Component&)> refs;
 };
 
 // A field as plain functions over the bytes they were bound to: what a registration builds inline
@@ -98,6 +108,7 @@ struct FieldCalls {
   decltype(FieldInfo::text)::Fn text;
   decltype(FieldInfo::parse)::Fn parse;
   CallBytes bytes;
+  decltype(FieldInfo::refs)::Fn refs;  // null for a field that holds no reference
 };
 
 class TypeInfo {
@@ -183,8 +194,15 @@ class TypeBuilder {
   template <class V>
   TypeBuilder& Field(std::string_view name, V T::*member) {
     t_.PutField(name, FieldCalls{&Codec<V>::TypeName, &LoadMember<V>, &TextMember<V>, &ParseMember<V>,
-                                 Packer::Pack(member)});
+                                 Packer::Pack(member), RefsFnOf<V>()});
     return *this;
+  }
+  // A field a base class declares (&CarLevel::timer on a CarShaker): the same codec, the pointer
+  // converted to one into T.
+  template <class V, class B>
+    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
+  TypeBuilder& Field(std::string_view name, V B::*member) {
+    return Field(name, static_cast<V T::*>(member));
   }
   // A field reached through an accessor (for classes composed of shared pieces). An accessor that
   // captures nothing is rebuilt where it is called, so it needs no std::function either.
@@ -192,7 +210,8 @@ class TypeBuilder {
   TypeBuilder& Field(std::string_view name, F access) {
     using V = std::remove_reference_t<decltype(access(std::declval<T&>()))>;
     if constexpr (std::is_empty_v<F> && std::is_default_constructible_v<F>) {
-      t_.PutField(name, FieldCalls{&Codec<V>::TypeName, &LoadVia<F, V>, &TextVia<F, V>, &ParseVia<F, V>, {}});
+      t_.PutField(name, FieldCalls{&Codec<V>::TypeName, &LoadVia<F, V>, &TextVia<F, V>, &ParseVia<F, V>, {},
+                                   RefsFnOf<V, F>()});
     } else {
       FieldInfo f;
       f.name = name;
@@ -202,6 +221,8 @@ class TypeBuilder {
       };
       f.text = [access](Component& c) { return Codec<V>::Text(access(static_cast<T&>(c))); };
       f.parse = [access](Component& c, std::string_view s) { Codec<V>::Parse(access(static_cast<T&>(c)), s); };
+      if constexpr (RefPlaces<V>::kAny)
+        f.refs = [access](Component& c) { return RefPlaces<V>::Of(access(static_cast<T&>(c))); };
       t_.PutField(std::move(f));
     }
     return *this;
@@ -212,7 +233,7 @@ class TypeBuilder {
   TypeBuilder& FieldOf(std::string_view name, P part, V S::*member) {
     if constexpr (std::is_empty_v<P> && std::is_default_constructible_v<P>) {
       t_.PutField(name, FieldCalls{&Codec<V>::TypeName, &LoadPart<P, S, V>, &TextPart<P, S, V>, &ParsePart<P, S, V>,
-                                   Packer::Pack(member)});
+                                   Packer::Pack(member), RefsPartFnOf<P, S, V>()});
       return *this;
     } else {
       return Field(name, [part, member](T& c) -> V& { return part(c).*member; });
@@ -288,7 +309,7 @@ class TypeBuilder {
   TypeBuilder& Property(std::string_view name, F get) {
     using V = std::decay_t<decltype(get(std::declval<T&>()))>;
     if constexpr (std::is_empty_v<F> && std::is_default_constructible_v<F>) {
-      t_.PutField(name, FieldCalls{&Codec<V>::TypeName, nullptr, &TextVia<F, V>, nullptr, {}});
+      t_.PutField(name, FieldCalls{&Codec<V>::TypeName, nullptr, &TextVia<F, V>, nullptr, {}, nullptr});
     } else {
       FieldInfo f;
       f.name = name;
@@ -303,6 +324,7 @@ class TypeBuilder {
     return *this;
   }
 
+  // (A method a base class declares converts to T's: Handler("GetCar", &CarLevel::GetCar).)
   TypeBuilder& Handler(std::string_view name, void (T::*method)()) {
     t_.PutHandler(name, ArgKind::None, &CallMethod, Packer::Pack(method), true);
     return *this;
@@ -354,6 +376,8 @@ class TypeBuilder {
     };
     f.text = [access](Component& c) { return Codec<V>::Text(access(static_cast<T&>(c))); };
     f.parse = [access](Component& c, std::string_view s) { Codec<V>::Parse(access(static_cast<T&>(c)), s); };
+    if constexpr (RefPlaces<V>::kAny)
+      f.refs = [access](Component& c) { return RefPlaces<V>::Of(access(static_cast<T&>(c))); };
     return f;
   }
 
@@ -374,6 +398,32 @@ class TypeBuilder {
   template <class V>
   static void ParseMember(const Bytes& b, Component& c, std::string_view s) {
     Codec<V>::Parse(Member<V>(b, c), s);
+  }
+  // The refs call of a field of type V (through member bytes, or the accessor F): null, and nothing
+  // instantiated, for a field that holds no reference.
+  using RefsFn = decltype(FieldInfo::refs)::Fn;
+  template <class V, class F = void>
+  static constexpr RefsFn RefsFnOf() {
+    if constexpr (!RefPlaces<V>::kAny) return nullptr;
+    else if constexpr (std::is_void_v<F>) return &RefsMember<V>;
+    else return &RefsVia<F, V>;
+  }
+  template <class P, class S, class V>
+  static constexpr RefsFn RefsPartFnOf() {
+    if constexpr (RefPlaces<V>::kAny) return &RefsPart<P, S, V>;
+    else return nullptr;
+  }
+  template <class V>
+  static RefPlace RefsMember(const Bytes& b, Component& c) {
+    return RefPlaces<V>::Of(Member<V>(b, c));
+  }
+  template <class F, class V>
+  static RefPlace RefsVia(const Bytes&, Component& c) {
+    return RefPlaces<V>::Of(F{}(static_cast<T&>(c)));
+  }
+  template <class P, class S, class V>
+  static RefPlace RefsPart(const Bytes& b, Component& c) {
+    return RefPlaces<V>::Of(PartMember<P, S, V>(b, c));
   }
   template <class F, class V>
   static void LoadVia(const Bytes&, Component& c, const nlohmann::json& j, LoadContext& ctx) {

@@ -6,7 +6,12 @@
 //
 // A routine belongs to the component that started it and is resumed by the scheduler after the
 // update pass (see scheduler.h). It is destroyed, without resuming, when it is stopped.
+//
+// Coroutine frames come from a pool (RoutineFrames): a frame that ends goes back to a free list of
+// its size class and the next routine of that size takes it, so a level that starts a routine every
+// few seconds allocates only for the most routines it ever runs at once.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -43,7 +48,21 @@ class [[nodiscard]] Routine {
   Handle h_;
 };
 
+// The pool behind every routine's coroutine frame: one free list per 64-byte size class up to 4 KiB
+// (larger frames go to the heap directly), per thread, kept until the thread ends.
+struct RoutineFrames {
+  static constexpr std::size_t kGrain = 64;
+  static constexpr std::size_t kClasses = 64;  // up to kGrain * kClasses bytes
+  [[nodiscard]] static void* Take(std::size_t bytes);
+  static void Give(void* frame, std::size_t bytes) noexcept;
+  // Frames waiting in the free lists of this thread (for tests).
+  [[nodiscard]] static std::size_t Idle() noexcept;
+};
+
 struct RoutinePromise {
+  static void* operator new(std::size_t bytes) { return RoutineFrames::Take(bytes); }
+  static void operator delete(void* frame, std::size_t bytes) noexcept { RoutineFrames::Give(frame, bytes); }
+
   WaitKind wait = WaitKind::None;
   double seconds = 0.0;           // for Seconds: how long, measured from the suspension
   std::function<bool()> until;    // for Until: resumes in the first pass where it returns true

@@ -92,14 +92,14 @@ void Runtime::RunStarts() {
       c->startQueued_ = false;
       if (c->started_ || !c->isActiveAndEnabled() || c->IsDestroyRequested()) continue;
       c->started_ = true;
-      Guarded(c->type().name, "Start", [&] { c->Start(); });
+      Guarded(*c, "Start", [&] { c->Start(); });
       UpdatePasses(*c);
     }
   }
 }
 
 void Runtime::RunPass(PassList& pass, void (Component::*callback)(), std::string_view what) {
-  pass.ForEach([&](Component& c) { Guarded(c.type().name, what, [&] { (c.*callback)(); }); });
+  pass.ForEach([&](Component& c) { Guarded(c, what, [&] { (c.*callback)(); }); });
 }
 
 void Runtime::UpdatePasses(Component& c) {
@@ -137,6 +137,7 @@ void Runtime::Attach(GameObject& go, Transform* parent) {
       if (t.parent_) std::erase(t.parent_->children_, &t);
       t.parent_ = parent;
       parent->children_.push_back(&t);
+      t.Changed();
     }
     if (go.attached_) {
       go.attached_ = false;
@@ -146,6 +147,7 @@ void Runtime::Attach(GameObject& go, Transform* parent) {
     if (t.parent_) {
       std::erase(t.parent_->children_, &t);
       t.parent_ = nullptr;
+      t.Changed();
     }
     if (!go.attached_) {
       go.attached_ = true;
@@ -173,7 +175,7 @@ void Runtime::OnComponentAttached(Component& c) {
   if (!go.activeInHierarchy_) return;
   // Added to an active object: Awake and OnEnable at once.
   c.awoken_ = true;
-  Guarded(c.type().name, "Awake", [&] { c.Awake(); });
+  Guarded(c, "Awake", [&] { c.Awake(); });
   OnComponentEnabledChanged(c);
 }
 
@@ -181,7 +183,7 @@ void Runtime::OnComponentEnabledChanged(Component& c) {
   bool shouldBeEnabled = c.enabled_ && c.gameObject().activeInHierarchy_ && !c.IsDestroyRequested();
   if (shouldBeEnabled && !c.enabledCalled_) {
     c.enabledCalled_ = true;
-    Guarded(c.type().name, "OnEnable", [&] { c.OnEnable(); });
+    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c.started_ && !c.startQueued_) {
       c.startQueued_ = true;
       startQueue_.push_back(c.handle());
@@ -191,7 +193,7 @@ void Runtime::OnComponentEnabledChanged(Component& c) {
     c.enabledCalled_ = false;
     UpdatePasses(c);
     scheduler_.StopAllOf(c);
-    Guarded(c.type().name, "OnDisable", [&] { c.OnDisable(); });
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
   }
 }
 
@@ -211,7 +213,7 @@ void Runtime::Activate(GameObject& go) {
     Component& c = *go.components_[i];
     if (!c.awoken_) {
       c.awoken_ = true;
-      Guarded(c.type().name, "Awake", [&] { c.Awake(); });
+      Guarded(c, "Awake", [&] { c.Awake(); });
     }
     OnComponentEnabledChanged(c);
   }
@@ -295,7 +297,7 @@ void Runtime::DestroyNow(GameObject& go) {
 void Runtime::CallOnDestroy(GameObject& go) {
   for (auto& c : go.components_) {
     scheduler_.StopAllOf(*c);
-    if (c->awoken_) Guarded(c->type().name, "OnDestroy", [&] { c->OnDestroy(); });
+    if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
   }
   for (Transform* child : std::vector<Transform*>(go.transform().children())) CallOnDestroy(child->gameObject());
 }
@@ -305,7 +307,7 @@ void Runtime::DestroyComponentNow(Component& c) {
   c.destroyRequested_ = true;
   OnComponentEnabledChanged(c);
   scheduler_.StopAllOf(c);
-  if (c.awoken_) Guarded(c.type().name, "OnDestroy", [&] { c.OnDestroy(); });
+  if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
   UpdatePasses(c);
   components_[c.listIndex_] = nullptr;
   componentHoles_ = true;
@@ -350,13 +352,13 @@ void Runtime::ForEachObject(const std::function<void(GameObject&)>& f) const {
 
 void Runtime::SendApplicationPause(bool paused) {
   for (auto* c : FindObjectsOfType<Component>())
-    if (c->isActiveAndEnabled()) Guarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    if (c->isActiveAndEnabled()) GuardedFor(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
   LogSink::Get().Flush();  // a paused app may be killed without another frame
 }
 
 void Runtime::SendApplicationQuit() {
   for (auto* c : FindObjectsOfType<Component>())
-    if (c->isActiveAndEnabled()) Guarded("OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    if (c->isActiveAndEnabled()) GuardedFor(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
   LogSink::Get().Flush();
 }
 

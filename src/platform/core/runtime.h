@@ -12,6 +12,7 @@
 //   6. LateUpdate
 //   7. subsystems' OnFrameEnd
 //   8. deferred destroys, then a requested scene load
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -92,6 +93,10 @@ class Runtime {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   [[nodiscard]] std::size_t objectCount() const { return objects_.size(); }
+  // How many components the FixedUpdate, Update and LateUpdate passes call now.
+  [[nodiscard]] std::array<std::size_t, 3> passSizes() const {
+    return {fixedUpdatePass_.size(), updatePass_.size(), lateUpdatePass_.size()};
+  }
 
   // ---- scenes -------------------------------------------------------------------------------------
   // Takes effect at the end of the frame (the last request wins).

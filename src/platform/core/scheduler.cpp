@@ -68,11 +68,7 @@ void Scheduler::ResumeSlot(std::uint32_t index) {
   RoutineSlot& s = routines_[index];  // the vector may have grown during the resume
   if (auto err = frame.promise().error) {
     frame.promise().error = nullptr;
-    try {
-      std::rethrow_exception(err);
-    } catch (const std::exception& e) {
-      Debug::LogErrorf("{} in a routine", e.what());
-    }
+    GuardedFor(static_cast<Component*>(Object::Resolve(s.owner)), "a routine", [&] { std::rethrow_exception(err); });
     Free(index);
     return;
   }
@@ -144,7 +140,7 @@ void Scheduler::RunDue() {
     if (c.cancelled) continue;
     auto* owner = static_cast<Component*>(Object::Resolve(c.owner));
     if (!owner) continue;
-    Guarded(c.handler->name, [&] { c.handler->call(*owner, HandlerArg{}); });
+    GuardedFor(owner, c.handler->name, [&] { c.handler->call(*owner, HandlerArg{}); });
   }
 
   const std::size_t n = routines_.size();
@@ -160,7 +156,8 @@ void Scheduler::RunDue() {
     if (p.wait == WaitKind::Seconds) due = s.resumeAt <= now;
     else if (p.wait == WaitKind::Until) {
       bool ok = false;
-      Guarded("a routine's wait condition", [&] { ok = p.until(); });
+      auto* owner = static_cast<Component*>(Object::Resolve(s.owner));
+      GuardedFor(owner, "a routine's wait condition", [&] { ok = p.until(); });
       due = ok;
     }
     if (due) ResumeSlot(i);

@@ -5,9 +5,30 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
 
 namespace vh {
+
+void TransformWatcher::Watch(Transform& t, std::uint32_t key) {
+  t.watcher_ = this;
+  t.watchKey_ = key;
+  t.queued_ = false;
+}
+
+void TransformWatcher::Unwatch(Transform& t) {
+  if (t.watcher_ != this) return;
+  t.watcher_ = nullptr;
+  t.queued_ = false;
+}
+
+bool TransformWatcher::Watches(const Transform& t) const { return t.watcher_ == this; }
+std::uint32_t TransformWatcher::KeyOf(const Transform& t) { return t.watchKey_; }
+void TransformWatcher::Requeue(Transform& t) { t.queued_ = false; }
+
+Transform::~Transform() {
+  if (watcher_) watcher_->TransformGone(watchKey_);
+}
 
 Transform* Transform::GetChild(int i) const {
   return i >= 0 && i < childCount() ? children_[static_cast<std::size_t>(i)] : nullptr;
@@ -32,12 +53,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Changed();  // the world pose follows the new parent unless it stays
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-    localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                           ps.z != 0 ? worldScale.z / ps.z : 0);
+    SetLocalScale(glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                           ps.z != 0 ? worldScale.z / ps.z : 0));
   }
   if (wasRoot && parent_) rt.Attach(go, parent_);  // leaves the root list
   else if (!parent_) rt.Attach(go, nullptr);      // becomes a root
@@ -63,9 +85,9 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 glm::mat4 Transform::localMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-  m *= glm::mat4_cast(localRotation);
-  return glm::scale(m, localScale);
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+  m *= glm::mat4_cast(localRotation_);
+  return glm::scale(m, localScale_);
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -73,25 +95,25 @@ glm::mat4 Transform::localToWorldMatrix() const {
 }
 
 glm::vec3 Transform::position() const {
-  return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+  return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-  localPosition = parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+  SetLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.0f)) : world);
 }
 
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const glm::quat& world) {
-  localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+  SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
 }
 
 glm::vec3 Transform::eulerAngles() const { return math::ToEuler(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(math::Euler(d)); }
-glm::vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation = math::Euler(d); }
+glm::vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(math::Euler(d)); }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
   return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
@@ -102,7 +124,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
-  localRotation = glm::normalize(localRotation * math::Euler(eulerDegrees));
+  SetLocalRotation(glm::normalize(localRotation_ * math::Euler(eulerDegrees)));
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
@@ -125,12 +147,34 @@ Rect RectTransform::WorldRect() const {
     const RectTransform& r = **it;
     size = parentSize * (r.anchorMax - r.anchorMin) + r.sizeDelta;
     glm::vec2 pivotPoint = parentSize * (r.anchorMin + (r.anchorMax - r.anchorMin) * r.pivot) + r.anchoredPosition;
-    glm::vec2 own(r.localScale);
+    glm::vec2 own(r.localScale());
     offset += scale * (pivotPoint - r.pivot * size * own);
     scale *= own;
     parentSize = size;
   }
   return Rect{offset, scale * size};
+}
+
+void RegisterTransform() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Transform>("Transform")
+      .Inherits<Component>()
+      .NotCreatable()
+      .Field("localPosition", [](Transform& t) -> glm::vec3& { return t.EditLocalPosition(); })
+      .Field("localRotation", [](Transform& t) -> glm::quat& { return t.EditLocalRotation(); })
+      .Field("localScale", [](Transform& t) -> glm::vec3& { return t.EditLocalScale(); })
+      .Property("position", [](Transform& t) { return t.position(); })
+      // The object's own active flag, for event lists ("arg": false switches a one-shot prompt off).
+      .HandlerFn<bool>("SetActive", [](Transform& t, bool on) { t.gameObject().SetActive(on); });
+
+  r.Register<RectTransform>("RectTransform")
+      .Inherits<Transform>()
+      .NotCreatable()
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot);
 }
 
 }  // namespace vh

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a game object relative to its parent, and the parent-child tree.
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -9,11 +10,72 @@
 
 namespace vh {
 
+class Transform;
+
+// Keeps state derived from some transforms (the physics world's posed colliders) and must hear of
+// every change to them. A watched transform queues its key once when its local values or its parent
+// change (its setters do, so nothing is compared on a sync); the watcher drains the queue when it syncs
+// and walks down from each changed transform to what depends on it. A transform that goes while
+// watched says so.
+class TransformWatcher {
+ public:
+  TransformWatcher(const TransformWatcher&) = delete;
+  TransformWatcher& operator=(const TransformWatcher&) = delete;
+
+ protected:
+  TransformWatcher() = default;
+  ~TransformWatcher() = default;
+  // `key` comes back in changed() and TransformGone. A transform has one watcher at a time.
+  void Watch(Transform& t, std::uint32_t key);
+  void Unwatch(Transform& t);
+  [[nodiscard]] bool Watches(const Transform& t) const;
+  [[nodiscard]] static std::uint32_t KeyOf(const Transform& t);
+  // Keys of the transforms changed since they were last taken back (Requeue), in the order changed.
+  [[nodiscard]] std::vector<std::uint32_t>& changed() { return changed_; }
+  // Ready to queue `t` again (its key was taken out of changed()).
+  static void Requeue(Transform& t);
+  virtual void TransformGone(std::uint32_t key) = 0;
+
+ private:
+  friend class Transform;
+  std::vector<std::uint32_t> changed_;
+};
+
 class Transform : public Component {
  public:
-  glm::vec3 localPosition{0.0f};        // parent space units
-  glm::quat localRotation{1, 0, 0, 0};  // w, x, y, z
-  glm::vec3 localScale{1.0f};
+  ~Transform() override;
+
+  // Local values, in the parent's space. Written only through the setters (or Edit*), so that whoever
+  // keeps state derived from the transform hears of the change.
+  [[nodiscard]] const glm::vec3& localPosition() const { return localPosition_; }  // parent space units
+  [[nodiscard]] const glm::quat& localRotation() const { return localRotation_; }  // w, x, y, z
+  [[nodiscard]] const glm::vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Changed();
+  }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = q;
+    Changed();
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Changed();
+  }
+  // The field itself, marked changed: for code that writes in place right away (content, reflection).
+  // Do not keep the reference.
+  [[nodiscard]] glm::vec3& EditLocalPosition() {
+    Changed();
+    return localPosition_;
+  }
+  [[nodiscard]] glm::quat& EditLocalRotation() {
+    Changed();
+    return localRotation_;
+  }
+  [[nodiscard]] glm::vec3& EditLocalScale() {
+    Changed();
+    return localScale_;
+  }
 
   [[nodiscard]] Transform* parent() const { return parent_; }
   [[nodiscard]] const std::vector<Transform*>& children() const { return children_; }
@@ -49,7 +111,7 @@ class Transform : public Component {
   [[nodiscard]] glm::vec3 InverseTransformDirection(const glm::vec3& d) const {
     return glm::inverse(rotation()) * d;
   }
-  void Translate(const glm::vec3& delta) { localPosition += delta; }
+  void Translate(const glm::vec3& delta) { SetLocalPosition(localPosition_ + delta); }
   void Rotate(const glm::vec3& eulerDegrees);
   void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
 
@@ -57,8 +119,22 @@ class Transform : public Component {
   friend class GameObject;
   friend class Runtime;
   friend class ContentBuilder;
+  friend class TransformWatcher;
+  void Changed() {
+    if (watcher_ && !queued_) {
+      queued_ = true;
+      watcher_->changed_.push_back(watchKey_);
+    }
+  }
+
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1, 0, 0, 0};
+  glm::vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  TransformWatcher* watcher_ = nullptr;
+  std::uint32_t watchKey_ = 0;
+  bool queued_ = false;  // its key waits in the watcher's changed()
 };
 
 // UI layout: a rectangle placed by anchors inside its parent rectangle, in canvas units.
@@ -85,5 +161,8 @@ class RectTransform : public Transform {
   // the chain's local scales.
   [[nodiscard]] Rect WorldRect() const;
 };
+
+// Registers Transform and RectTransform with the type registry.
+void RegisterTransform();
 
 }  // namespace vh

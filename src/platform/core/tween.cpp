@@ -10,7 +10,7 @@
 
 namespace vh {
 namespace {
-constexpr double kEpsilon = 1e-7;  // a tween due on a frame boundary completes on that frame
+constexpr double kDueEpsilon = 1e-7;  // a tween due on a frame boundary completes on that frame
 }
 
 // ---- Tweener ---------------------------------------------------------------------------------------
@@ -142,9 +142,9 @@ int TweenManager::Kill(const Object& target) {
 
 glm::vec4 TweenManager::Read(Object& target, const Slot& s) const {
   switch (s.kind) {
-    case Kind::Scale: return glm::vec4(static_cast<Transform&>(target).localScale, 0);
+    case Kind::Scale: return glm::vec4(static_cast<Transform&>(target).localScale(), 0);
     case Kind::Position: return glm::vec4(static_cast<Transform&>(target).position(), 0);
-    case Kind::LocalPosition: return glm::vec4(static_cast<Transform&>(target).localPosition, 0);
+    case Kind::LocalPosition: return glm::vec4(static_cast<Transform&>(target).localPosition(), 0);
     case Kind::LocalEuler: return glm::vec4(static_cast<Transform&>(target).localEulerAngles(), 0);
     case Kind::AnchoredPosition: return glm::vec4(static_cast<RectTransform&>(target).anchoredPosition, 0, 0);
     case Kind::Float: return glm::vec4(s.get ? s.get() : 0.0f, 0, 0, 0);
@@ -159,7 +159,7 @@ void TweenManager::Apply(Object& target, const Slot& s, const glm::vec4& v) cons
     return current;
   };
   switch (s.kind) {
-    case Kind::Scale: static_cast<Transform&>(target).localScale = glm::vec3(v); break;
+    case Kind::Scale: static_cast<Transform&>(target).SetLocalScale(glm::vec3(v)); break;
     case Kind::Position: {
       auto& t = static_cast<Transform&>(target);
       t.SetPosition(merge(t.position()));
@@ -167,7 +167,7 @@ void TweenManager::Apply(Object& target, const Slot& s, const glm::vec4& v) cons
     }
     case Kind::LocalPosition: {
       auto& t = static_cast<Transform&>(target);
-      t.localPosition = merge(t.localPosition);
+      t.SetLocalPosition(merge(t.localPosition()));
       break;
     }
     case Kind::LocalEuler: static_cast<Transform&>(target).SetLocalEulerAngles(glm::vec3(v)); break;
@@ -191,13 +191,13 @@ void TweenManager::Update() {
       continue;
     }
     s.elapsed += dt;
-    if (s.elapsed + kEpsilon < s.delay) continue;
+    if (s.elapsed + kDueEpsilon < s.delay) continue;
     if (!s.started) {
       s.started = true;
       s.from = Read(*target, s);
     }
     double t = s.elapsed - s.delay;
-    bool finished = s.loops > 0 && t + kEpsilon >= static_cast<double>(s.duration) * s.loops;
+    bool finished = s.loops > 0 && t + kDueEpsilon >= static_cast<double>(s.duration) * s.loops;
     double x;
     int cycle;
     if (finished) {
@@ -207,7 +207,7 @@ void TweenManager::Update() {
       cycle = 0;
       x = 1.0;
     } else {
-      cycle = static_cast<int>(std::floor((t + kEpsilon) / s.duration));
+      cycle = static_cast<int>(std::floor((t + kDueEpsilon) / s.duration));
       x = (t - static_cast<double>(cycle) * s.duration) / s.duration;
       if (x < 0) x = 0;
     }

@@ -1,6 +1,7 @@
 #include "platform/physics/collider.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_geometry.h"
@@ -12,6 +13,8 @@ std::uint64_t g_created = 0;  // colliders made so far in the process: the queri
 }  // namespace
 
 Collider::Collider() : creationOrder_(++g_created) {}
+
+void Collider::Reshaped() { world_->Reshaped(*this); }
 
 Rigidbody* Collider::attachedRigidbody() const { return GetComponent<Rigidbody>(); }
 
@@ -27,31 +30,57 @@ void Collider::OnDestroy() {
 
 Collider::Shape BoxCollider::shape() const {
   Shape s{detail::ShapeKind::Box};
-  s.center = center;
-  s.size = size;
+  s.center = center_;
+  s.size = size_;
   return s;
 }
 
 Collider::Shape SphereCollider::shape() const {
   Shape s{detail::ShapeKind::Sphere};
-  s.center = center;
-  s.radius = radius;
+  s.center = center_;
+  s.radius = radius_;
   return s;
 }
 
 Collider::Shape CapsuleCollider::shape() const {
   Shape s{detail::ShapeKind::Capsule};
-  s.center = center;
-  s.radius = radius;
-  s.height = height;
-  s.direction = direction;
+  s.center = center_;
+  s.radius = radius_;
+  s.height = height_;
+  s.direction = direction_;
   return s;
 }
 
 Collider::Shape ConvexHullCollider::shape() const {
   Shape s{detail::ShapeKind::ConvexHull};
-  s.points = &points;
+  s.points = &points_;
   return s;
+}
+
+void RegisterColliders() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Collider>("Collider").Inherits<Component>().Field("isTrigger", [](Collider& c) -> bool& { return c.EditIsTrigger(); });
+
+  r.Register<BoxCollider>("BoxCollider")
+      .Inherits<Collider>()
+      .Field("center", [](BoxCollider& c) -> auto& { return c.EditCenter(); })
+      .Field("size", [](BoxCollider& c) -> auto& { return c.EditSize(); });
+
+  r.Register<SphereCollider>("SphereCollider")
+      .Inherits<Collider>()
+      .Field("center", [](SphereCollider& c) -> auto& { return c.EditCenter(); })
+      .Field("radius", [](SphereCollider& c) -> auto& { return c.EditRadius(); });
+
+  r.Register<CapsuleCollider>("CapsuleCollider")
+      .Inherits<Collider>()
+      .Field("center", [](CapsuleCollider& c) -> auto& { return c.EditCenter(); })
+      .Field("radius", [](CapsuleCollider& c) -> auto& { return c.EditRadius(); })
+      .Field("height", [](CapsuleCollider& c) -> auto& { return c.EditHeight(); })
+      .Field("direction", [](CapsuleCollider& c) -> auto& { return c.EditDirection(); });
+
+  r.Register<ConvexHullCollider>("ConvexHullCollider")
+      .Inherits<Collider>()
+      .Field("points", [](ConvexHullCollider& c) -> auto& { return c.EditPoints(); });
 }
 
 }  // namespace vh

@@ -16,7 +16,10 @@ bool HitsTriggers(const PhysicsWorld& w, QueryTriggerInteraction q) {
 
 }  // namespace
 
-Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+  Collider* c = collider.get();
+  return c ? &c->transform() : nullptr;
+}
 
 glm::vec3 Physics::gravity() { return glm::vec3(0.0f, -9.81f, 0.0f); }
 
@@ -42,7 +45,7 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, LayerMask layerMask, Qu
   return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
 }
 
-int Physics::OverlapSphere(const glm::vec3& center, float radius, LayerMask layerMask, std::vector<Collider*>& out,
+int Physics::OverlapSphere(const glm::vec3& center, float radius, LayerMask layerMask, std::vector<Ref<Collider>>& out,
                            QueryTriggerInteraction triggers) {
   PhysicsWorld& w = PhysicsWorld::Current();
   const auto& found = w.world3D().OverlapSphere(center, radius, layerMask.value, HitsTriggers(w, triggers));
@@ -50,7 +53,7 @@ int Physics::OverlapSphere(const glm::vec3& center, float radius, LayerMask laye
   return static_cast<int>(out.size());
 }
 
-int Physics::OverlapSphereNonAlloc(const glm::vec3& center, float radius, Collider** results, int capacity,
+int Physics::OverlapSphereNonAlloc(const glm::vec3& center, float radius, Ref<Collider>* results, int capacity,
                                    LayerMask layerMask, QueryTriggerInteraction triggers) {
   if (!results || capacity <= 0) return 0;
   PhysicsWorld& w = PhysicsWorld::Current();
@@ -60,9 +63,9 @@ int Physics::OverlapSphereNonAlloc(const glm::vec3& center, float radius, Collid
   return n;
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, LayerMask layerMask,
-                                              QueryTriggerInteraction triggers) {
-  std::vector<Collider*> out;
+std::vector<Ref<Collider>> Physics::OverlapSphere(const glm::vec3& center, float radius, LayerMask layerMask,
+                                                  QueryTriggerInteraction triggers) {
+  std::vector<Ref<Collider>> out;
   OverlapSphere(center, radius, layerMask, out, triggers);
   return out;
 }

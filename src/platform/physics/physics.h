@@ -1,5 +1,7 @@
 #pragma once
-// Engine-style 3D physics queries on the running runtime's world (PhysicsWorld::Current()).
+// Engine-style 3D physics queries on the running runtime's world (PhysicsWorld::Current()). Results
+// name colliders by checked reference (Ref), as contact events do: one kept past its collider's end
+// reads as null instead of dangling.
 //
 // Every query first brings the world up to date with transforms moved by code since the last one, so
 // it sees the scene as it is now. Queries do not allocate: the vector overload of OverlapSphere reuses
@@ -16,6 +18,7 @@
 
 #include "platform/core/layer_mask.h"
 #include "platform/core/math.h"
+#include "platform/core/object.h"
 
 namespace vh {
 
@@ -26,7 +29,7 @@ class World3D;
 }
 
 struct RaycastHit {
-  Collider* collider = nullptr;
+  Ref<Collider> collider;  // checked: null when nothing was hit, or once the collider is destroyed
   glm::vec3 point{0.0f};   // world
   glm::vec3 normal{0.0f};  // world, unit, on the surface hit
   float distance = 0.0f;   // world units from the ray's origin
@@ -57,15 +60,15 @@ struct Physics {
 
   // Every collider on the mask touching or inside the sphere, in collider creation order. Clears `out`
   // and fills it; returns the count.
-  static int OverlapSphere(const glm::vec3& center, float radius, LayerMask layerMask, std::vector<Collider*>& out,
+  static int OverlapSphere(const glm::vec3& center, float radius, LayerMask layerMask, std::vector<Ref<Collider>>& out,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // The same into a caller's buffer: the first `capacity` of them in that order; returns how many were
   // written.
-  static int OverlapSphereNonAlloc(const glm::vec3& center, float radius, Collider** results, int capacity,
+  static int OverlapSphereNonAlloc(const glm::vec3& center, float radius, Ref<Collider>* results, int capacity,
                                    LayerMask layerMask = LayerMask::Everything(),
                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // Convenience that allocates the result.
-  [[nodiscard]] static std::vector<Collider*> OverlapSphere(
+  [[nodiscard]] static std::vector<Ref<Collider>> OverlapSphere(
       const glm::vec3& center, float radius, LayerMask layerMask = LayerMask::Everything(),
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 

@@ -7,7 +7,10 @@
 
 namespace vh {
 
-Transform* RaycastHit2D::transform() const { return collider ? &collider->transform() : nullptr; }
+Transform* RaycastHit2D::transform() const {
+  Collider2D* c = collider.get();
+  return c ? &c->transform() : nullptr;
+}
 
 glm::vec2 Physics2D::gravity() { return glm::vec2(0.0f, -9.81f); }
 
@@ -19,13 +22,14 @@ RaycastHit2D Physics2D::Raycast(const glm::vec2& origin, const glm::vec2& direct
   return hit;
 }
 
-Collider2D* Physics2D::OverlapCircle(const glm::vec2& point, float radius, LayerMask layerMask) {
+Ref<Collider2D> Physics2D::OverlapCircle(const glm::vec2& point, float radius, LayerMask layerMask) {
   PhysicsWorld& w = PhysicsWorld::Current();
   const auto& found = w.world2D().OverlapCircle(point, radius, layerMask.value, w.queriesHitTriggers2D);
-  return found.empty() ? nullptr : found.front();
+  return found.empty() ? Ref<Collider2D>() : Ref<Collider2D>(found.front());
 }
 
-int Physics2D::OverlapCircle(const glm::vec2& point, float radius, LayerMask layerMask, std::vector<Collider2D*>& out) {
+int Physics2D::OverlapCircle(const glm::vec2& point, float radius, LayerMask layerMask,
+                             std::vector<Ref<Collider2D>>& out) {
   PhysicsWorld& w = PhysicsWorld::Current();
   const auto& found = w.world2D().OverlapCircle(point, radius, layerMask.value, w.queriesHitTriggers2D);
   out.assign(found.begin(), found.end());

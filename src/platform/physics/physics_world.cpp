@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/core/clock.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/world_2d.h"
@@ -51,11 +52,7 @@ void DeliverSide(detail::ContactKind kind, C& self, C& other, NameFn name) {
   const auto& components = self.gameObject().components();
   for (std::size_t i = 0; i < components.size(); ++i) {  // callbacks may add components
     Component& c = *components[i];
-    try {
-      Call(c, kind, other);
-    } catch (const std::exception& e) {
-      Debug::LogErrorf("{} in {}.{}", e.what(), c.type().name, name(kind));
-    }
+    Guarded(c, name(kind), [&] { Call(c, kind, other); });
   }
 }
 

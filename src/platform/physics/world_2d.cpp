@@ -10,7 +10,7 @@
 namespace vh::detail {
 namespace {
 
-constexpr float kFriction = 0.4f;   // the engine's default 2D material
+constexpr float kFriction2D = 0.4f;   // the engine's default 2D material
 constexpr float kMinHalf = 0.005f;  // Box2D's linear slop: thinner boxes are not valid polygons
 constexpr float kPi = 3.14159265358979f;
 
@@ -167,7 +167,7 @@ void World2D::Build(ColliderEntry& e) {
 
   b2FixtureDef fd;
   fd.isSensor = e.trigger;
-  fd.friction = kFriction;
+  fd.friction = kFriction2D;
   fd.density = 1.0f;
   fd.userData.pointer = reinterpret_cast<std::uintptr_t>(&e);
   const glm::vec2 offset = e.built.offset * scale;
@@ -214,8 +214,8 @@ World2D::BodyEntry* World2D::FindBody(const GameObject& go) const {
 void World2D::RememberTransform(BodyEntry& b) {
   const Transform& t = b.rb->transform();
   b.parent = t.parent();
-  b.localPosition = t.localPosition;
-  b.localRotation = t.localRotation;
+  b.localPosition = t.localPosition();
+  b.localRotation = t.localRotation();
 }
 
 void World2D::Add(Rigidbody2D& rb) {
@@ -300,7 +300,7 @@ void World2D::Sync() {
   for (auto& b : bodies_) {
     if (!b) continue;
     const Transform& t = b->rb->transform();
-    if (t.parent() == b->parent && t.localPosition == b->localPosition && t.localRotation == b->localRotation) continue;
+    if (t.parent() == b->parent && t.localPosition() == b->localPosition && t.localRotation() == b->localRotation) continue;
     // Moved by code: the body is placed there.
     const glm::vec3 p = t.position();
     b->position = b2Vec2(p.x, p.y);

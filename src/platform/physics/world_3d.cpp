@@ -83,7 +83,10 @@ World3D::~World3D() {
     RemoveObjects(*e);
     e->collider->serial_ = 0;
     e->collider->slot_ = 0;
+    e->collider->world_ = nullptr;
   }
+  for (Watched& w : watched_)
+    if (w.refs > 0 && w.transform) Unwatch(const_cast<Transform&>(*w.transform));
 }
 
 // ---- deferred readers -------------------------------------------------------------------------------

@@ -9,13 +9,14 @@
 //  - the dynamics world holds one rigid body per Rigidbody (a compound of the solid colliders on its
 //    object) and a static copy of every other solid collider, for gravity and contacts.
 //
-// Transforms are public fields that code writes at any time, so the world watches them: every
-// transform on the path from a collider to its root is kept once in a table with the local values
-// last seen. A sync compares that table (a few nanoseconds a transform, no lookups) and re-poses only
-// the colliders below a change. Queries sync first; so does every fixed step.
+// The world watches every transform on the path from a collider to its root (a TransformWatcher): each
+// is kept once in a table with the local values last seen, and a transform's setters queue it when
+// written. A sync takes only the queued transforms, and from each one that really changed walks down
+// its children to re-pose the colliders below it. A collider's shape setters queue it the same way.
+// So a sync costs what changed since the last one, not what the world holds; queries sync first, and
+// so does every fixed step.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -23,6 +24,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/object.h"
+#include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_pairs.h"
 #include "platform/physics/physics.h"
@@ -32,7 +34,7 @@
 
 namespace vh::detail {
 
-class World3D {
+class World3D final : private TransformWatcher {
  public:
   World3D();
   ~World3D();
@@ -48,10 +50,12 @@ class World3D {
   // pairs and append their events to events().
   void Step(float dt);
   [[nodiscard]] std::vector<ContactEvent<Collider>>& events() { return events_; }
-  // Shapes and transforms changed by code since the last sync.
-  void SyncAll();
-  // Transforms only: what every query runs first.
+  // Shapes and transforms changed by code since the last sync: what every query and step runs first.
+  void SyncAll() { SyncTransforms(); }
   void SyncTransforms();
+  // A collider's shape field was written (its setters call this); the next sync rebuilds it if the
+  // shape differs from the one built.
+  void Reshaped(Collider& c);
 
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t mask,
                bool hitTriggers, RaycastHit& hit);
@@ -87,6 +91,9 @@ class World3D {
 
   std::uint32_t Acquire(const Transform& t);
   void Release(std::uint32_t index);
+  void TransformGone(std::uint32_t key) override;
+  void SyncShapes();
+  void SyncGone();
   void BuildChain(ColliderEntry& e);
   void ReleaseChain(ColliderEntry& e);
 
@@ -131,9 +138,8 @@ class World3D {
   std::unique_ptr<btDiscreteDynamicsWorld> dynamicsWorld_;
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // slot - 1; null: free
-  // Colliders added since the last full sync: code usually sets their fields right after adding them,
-  // so queries check these shapes too (a full shape check is left to the fixed step).
-  std::vector<std::pair<Handle, std::uint32_t>> fresh_;
+  // Colliders whose shape fields were written since the last sync: (slot, serial).
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> reshaped_;
   std::vector<std::uint32_t> freeColliders_;
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   std::vector<std::uint32_t> freeBodies_;
@@ -143,10 +149,11 @@ class World3D {
 
   std::vector<Watched> watched_;
   std::vector<std::uint32_t> freeWatched_;
-  std::unordered_map<std::uint64_t, std::uint32_t> watchedByHandle_;
-  std::vector<std::uint32_t> order_;  // live entries, deepest first
-  bool orderDirty_ = false;
-  std::uint64_t epoch_ = 0;
+  bool gone_ = false;       // a watched transform went while a collider's path held it
+  std::uint64_t epoch_ = 0;  // syncs that re-posed something
+  // Reused by each sync: changed transforms to walk down from, and the colliders below them.
+  std::vector<const Transform*> walk_;
+  std::vector<ColliderEntry*> moved_;
 
   std::uint64_t detection_ = 1;  // trigger detections so far, plus one
   std::vector<ContactPair<Collider>> triggerPairs_, currentTriggerPairs_;

@@ -73,8 +73,8 @@ void World3D::DetachBody(BodyEntry& b) {
 void World3D::RememberTransform(BodyEntry& b) {
   const Transform& t = b.rb->transform();
   b.parent = t.parent();
-  b.localPosition = t.localPosition;
-  b.localRotation = t.localRotation;
+  b.localPosition = t.localPosition();
+  b.localRotation = t.localRotation();
 }
 
 void World3D::RebuildBody(BodyEntry& b) {
@@ -164,7 +164,7 @@ void World3D::SyncBody(BodyEntry& b) {
     if (b.freezeRotation) b.body->setAngularVelocity(btVector3(0, 0, 0));
   }
   const Transform& t = rb.transform();
-  if (t.parent() != b.parent || t.localPosition != b.localPosition || t.localRotation != b.localRotation) {
+  if (t.parent() != b.parent || t.localPosition() != b.localPosition || t.localRotation() != b.localRotation) {
     // Moved by code: a teleport, for kinematic bodies too (MovePosition is the sweeping move).
     const btTransform pose(ToBt(t.rotation()), ToBt(t.position()));
     b.body->setWorldTransform(pose);

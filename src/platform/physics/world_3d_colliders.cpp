@@ -27,8 +27,11 @@ void World3D::Add(Collider& c) {
   e.serial = serials_;
   c.serial_ = e.serial;
   c.slot_ = index + 1;
+  c.world_ = this;
   ++colliderCount_;
-  fresh_.emplace_back(c.handle(), e.serial);
+  // Room for every collider to be re-posed or reshaped in one sync: a sync allocates nothing.
+  if (moved_.capacity() < colliders_.size()) moved_.reserve(colliders_.capacity());
+  if (reshaped_.capacity() < colliders_.size()) reshaped_.reserve(colliders_.capacity());
   BuildChain(e);
   e.body = FindBody(c.gameObject());
   if (e.body) DetachBody(*e.body);
@@ -50,6 +53,7 @@ void World3D::Remove(Collider& c) {
   ReleaseChain(e);
   c.serial_ = 0;
   c.slot_ = 0;
+  c.world_ = nullptr;
   colliders_[index].reset();
   if (freeColliders_.capacity() < colliders_.size()) freeColliders_.reserve(colliders_.capacity());
   freeColliders_.push_back(index);
@@ -66,7 +70,7 @@ void World3D::Build(ColliderEntry& e) {
   e.builtPoints.clear();
   if (e.built.points) e.builtPoints = *e.built.points;
   e.built.points = nullptr;
-  e.trigger = c.isTrigger;
+  e.trigger = c.isTrigger();
   e.builtScale = scale;
   e.inert = false;
   e.shape.reset();
@@ -173,7 +177,7 @@ void World3D::Rebuild(ColliderEntry& e) {
 bool World3D::SameShape(const ColliderEntry& e) const {
   const Collider::Shape s = e.collider->shape();
   const Collider::Shape& b = e.built;
-  if (e.collider->isTrigger != e.trigger || s.kind != b.kind) return false;
+  if (e.collider->isTrigger() != e.trigger || s.kind != b.kind) return false;
   if (s.center != b.center || s.size != b.size || s.radius != b.radius || s.height != b.height ||
       s.direction != b.direction)
     return false;

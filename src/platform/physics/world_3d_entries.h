@@ -32,8 +32,6 @@ inline btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z
 inline glm::vec3 FromBt(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
 inline glm::quat FromBt(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
-inline std::uint64_t HandleKey(Handle h) { return (static_cast<std::uint64_t>(h.index) << 32) | h.generation; }
-
 // Bitwise, so that a NaN written by code does not look like a change on every query.
 template <class V>
 inline bool SameBits(const V& a, const V& b) {
@@ -48,26 +46,17 @@ namespace vh::detail {
 
 using namespace world3d;  // these files' own vocabulary
 
-// One transform on the path from some collider to its root, with the local values last seen.
-//
-// A sync never looks a transform up to see whether it still exists: a collider's own transform does
-// (the collider leaves the world before its object goes), and an ancestor does while a live child
-// still has it as its parent, since children go with their parents. Scanning deepest first proves
-// every entry alive from below, or finds it cut off; its dependents then walk their paths again.
+// One transform on the path from some collider to its root, with the local values last seen. The
+// transform says when it goes (TransformGone), so a live entry's pointer is always safe to read.
 struct World3D::Watched {
-  Handle handle;
-  const Transform* transform = nullptr;  // read only while proven alive
+  const Transform* transform = nullptr;  // null once it went
   const Transform* parent = nullptr;     // as last seen
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale{1.0f};
-  std::uint32_t parentIndex = kNoEntry;  // the watched entry of `parent`
-  std::uint32_t depth = 0;               // ancestors when it was acquired
-  std::uint32_t refs = 0;                // paths through it
-  std::uint32_t owners = 0;              // colliders on this very transform
-  std::uint64_t changedAt = 0;           // sync epoch of the last change seen
-  std::uint64_t aliveAt = 0;             // sync epoch in which a live child vouched for it
-  bool cutOff = false;                   // no longer provably alive: never read again
+  std::uint32_t refs = 0;               // paths through it; 0: a free slot
+  std::uint64_t walkedAt = 0;           // the sync epoch that last walked down from it
+  std::vector<ColliderEntry*> owners;   // colliders on this very transform
 };
 
 struct World3D::ColliderEntry {
@@ -80,6 +69,8 @@ struct World3D::ColliderEntry {
   glm::vec3 builtScale{1.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   std::uint64_t movedIn = 0;  // the trigger detection before which it was last placed
+  std::uint64_t movedAt = 0;  // the sync epoch that last queued it for a re-pose
+  bool reshapeQueued = false;  // waits in reshaped_
   ShapeGeometry geom;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> queryObject;  // in the query world

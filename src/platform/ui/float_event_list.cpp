@@ -13,7 +13,7 @@ void FloatEventList::Invoke(float value) {
     Component* target = b.binding.target.get();
     if (!target) continue;
     HandlerArg arg = b.dynamic ? HandlerArg(value) : b.binding.arg;
-    Guarded(target->type().name, b.binding.handler->name, [&] { b.binding.handler->call(*target, arg); });
+    Guarded(*target, b.binding.handler->name, [&] { b.binding.handler->call(*target, arg); });
   }
   listeners_.Raise([value](const Listener& l) {
     Guarded("an event listener", [&] { l.second(value); });

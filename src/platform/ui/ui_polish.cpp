@@ -41,7 +41,7 @@ void FillOverTime::Apply() {
 
 void Spin::Update() {
   Transform& t = transform();
-  t.localRotation = t.localRotation * glm::angleAxis(glm::radians(degreesPerSecond * Time::deltaTime()), glm::vec3(0, 0, 1));
+  t.SetLocalRotation(t.localRotation() * glm::angleAxis(glm::radians(degreesPerSecond * Time::deltaTime()), glm::vec3(0, 0, 1)));
 }
 
 void HideWhenUsed::Hide() {
@@ -88,23 +88,23 @@ void TextsForActive::Update() {
   if (tip) tip->text = pick(tips, restTip_);
 }
 
-void PulseScale::Awake() { rest_ = transform().localScale; }
+void PulseScale::Awake() { rest_ = transform().localScale(); }
 
 void PulseScale::Update() {
   if (hideWhenPressed && hideWhenPressed->pressed()) {
-    transform().localScale = rest_;
+    transform().SetLocalScale(rest_);
     gameObject().SetActive(false);
     return;
   }
   if (showWhile && !showWhile->activeInHierarchy()) {
-    transform().localScale = glm::vec3(0.0f);
+    transform().SetLocalScale(glm::vec3(0.0f));
     time_ = 0.0f;
     return;
   }
   time_ += Time::deltaTime();
   float phase = period > 0.0f ? time_ / period : 0.0f;
   float k = 1.0f + amplitude * std::sin(phase * 6.2831853f);
-  transform().localScale = rest_ * glm::vec3(k, k, 1.0f);
+  transform().SetLocalScale(rest_ * glm::vec3(k, k, 1.0f));
 }
 
 AudioCue::State AudioCue::Read() const {
@@ -130,11 +130,17 @@ void FillPercentLabel::Show() {
   if (!source || !text) return;
   float f = source->fillAmount();
   int percent = std::isnan(f) ? 0 : static_cast<int>(std::lround(f * 100.0f));
-  std::string n = std::to_string(percent);
-  std::string out = format;
-  if (auto at = out.find("{}"); at != std::string::npos) out.replace(at, 2, n);
-  else out = n;
-  text->text = out;
+  if (!made_ || percent != shownPercent_ || format != shownFormat_) {
+    made_ = true;
+    shownPercent_ = percent;
+    shownFormat_ = format;
+    std::string n = std::to_string(percent);
+    shown_ = format;
+    if (auto at = shown_.find("{}"); at != std::string::npos) shown_.replace(at, 2, n);
+    else shown_ = n;
+  }
+  // Written every frame, as before: a text changed by other code meanwhile is put back.
+  text->text = shown_;
 }
 
 float LookWarning::AngleToTarget() const {

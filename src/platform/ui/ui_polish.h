@@ -148,6 +148,11 @@ class FillPercentLabel : public Component {
 
  private:
   void Show();
+  // The caption last made, from which percent and format: made again only when one changes.
+  std::string shown_;
+  std::string shownFormat_;
+  int shownPercent_ = 0;
+  bool made_ = false;
 };
 
 class LookWarning : public Component {

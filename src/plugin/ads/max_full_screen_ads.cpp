@@ -271,7 +271,7 @@ void MaxRewardedAd::OnRewardedAdHiddenEvent(const std::string& id, const AdInfo&
   HandleHidden(id);
   EventManager::RaiseEvent(AdEvents::RewardedVideoClosed());
 }
-void MaxRewardedAd::OnRewardedAdReceivedRewardEvent(const std::string& id, const Reward&, const AdInfo&) {
+void MaxRewardedAd::OnRewardedAdReceivedRewardEvent(const std::string& id, const sdk::max::Reward&, const AdInfo&) {
   HandleReward(id);
 }
 void MaxRewardedAd::OnRewardedAdRevenuePaidEvent(const std::string& id, const AdInfo& info) { HandleRevenue(id, info); }
