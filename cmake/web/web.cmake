@@ -47,21 +47,9 @@ endif()
 # runner's time. Instantiated in our own -O2 code instead.
 add_compile_definitions(_LIBCPP_DISABLE_EXTERN_TEMPLATE)
 
-# LLVM 14 crashes at -O2 on some coroutine bodies in wasm; those files build at -O1 (and, with options
-# of their own, outside the unity units below).
+# LLVM 14 crashes at -O2 on some coroutine bodies in wasm; those files build at -O1 (with options of their
+# own, CMake keeps them out of the unity batches).
 # vh_web_o1(FILE...) is called where such files are listed.
 function(vh_web_o1)
   set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS "-O1")
-endfunction()
-
-# The browser build compiles each library as a few large units (CMAKE_UNITY_BUILD in the web
-# preset, 16 files a unit): the templates every file instantiates are compiled once a unit rather
-# than once a file, which with the precompiled header cuts the compile from 1050 to 360 CPU seconds.
-# Files whose file-local names clash with another file's of the same library are compiled on their
-# own: vh_web_own_unit(DIR FILE...), DIR the folder whose CMakeLists.txt adds the target. A new clash
-# shows as "redefinition of" or "is ambiguous" in the web build only; list the file there (or give
-# the name a file-specific spelling).
-function(vh_web_own_unit dir)
-  list(TRANSFORM ARGN PREPEND ${dir}/)
-  set_source_files_properties(${ARGN} DIRECTORY ${dir} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
