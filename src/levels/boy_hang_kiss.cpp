@@ -1,5 +1,7 @@
 #include "levels/boy_hang_kiss.h"
 
+#include "platform/core/reflection.h"
+
 namespace vh {
 
 BoyHangKiss::BoyHangKiss() {
@@ -68,6 +70,25 @@ void BoyHangKiss::OnFailStart() {
   // The boy rises at once and the girl stops being a target; the fail screen follows 1 s later.
   UnTap();
   meter.HeartAnimationImage->SetEnabled(false);
+}
+
+void RegisterBoyHangKiss() {
+  auto& r = TypeRegistry::Get();
+  auto b = r.Register<BoyHangKiss>("BoyHangKiss");
+  b.Field("Boy", &BoyHangKiss::Boy)
+      .Field("Girl", &BoyHangKiss::Girl)
+      .Field("GirlAnim", &BoyHangKiss::GirlAnim)
+      .Field("HeartParticles", &BoyHangKiss::HeartParticles)
+      .Handler("OnTAP", &BoyHangKiss::OnTAP)
+      .Handler("UnTap", &BoyHangKiss::UnTap)
+      .Handler("Victory", &BoyHangKiss::Victory)
+      .Handler("HideHeart", &BoyHangKiss::HideHeart)
+      .HandlerFn("StartHeartBeatAnimation", [](BoyHangKiss& c) { c.meter.StartHeartBeatAnimation(); });
+  AddVisionConeMembers(b, [](BoyHangKiss& c) -> VisionCone& { return c.cone; });
+  AddKissMeterMembers(b, [](BoyHangKiss& c) -> KissMeter& { return c.meter; },
+                      KissMeterNames{.holdFlag = "Ispressed", .filler = "HeartFiller"});
+  // The panel is the watcher's levelCompleteUI, registered above.
+  AddCelebrationMembers(b, [](BoyHangKiss& c) -> CelebrationSequence& { return c.celebration; }, nullptr);
 }
 
 }  // namespace vh

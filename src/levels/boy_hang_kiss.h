@@ -56,4 +56,7 @@ class BoyHangKiss : public Component, public KissMeterHost, public CelebrationHo
   bool setUp_ = false;
 };
 
+// Registers BoyHangKiss with the type registry.
+void RegisterBoyHangKiss();
+
 }  // namespace vh

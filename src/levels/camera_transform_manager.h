@@ -25,4 +25,7 @@ class CameraTransformManager : public Component {
   void SnapTo(std::size_t anchor);
 };
 
+// Registers CameraTransformManager with the type registry.
+void RegisterCameraTransformManager();
+
 }  // namespace vh

@@ -1,9 +1,11 @@
 #include "levels/car_levels.h"
 
 #include "levels/car_purchase.h"
+#include "levels/pose_readouts.h"
 #include "platform/animation/multi_aim_constraint.h"
 #include "platform/core/math.h"
 #include "platform/core/missing_reference.h"
+#include "platform/core/reflection.h"
 #include "platform/store/player_prefs.h"
 #include "shell/store_keys.h"
 #include "toolkit/level_result.h"
@@ -316,6 +318,99 @@ void CarBehaviour::OnTriggerEnter(Collider& other) {
 Routine CarBehaviour::LevelFailDialogue() {
   co_await Wait(KissInCar::kFailPanelDelay);
   LevelFailUI->Show();
+}
+
+// ---- registration ----------------------------------------------------------------------------------
+
+namespace {
+
+// The members both car controllers share, under the controller's own class name.
+template <class Host>
+void AddCarLevelMembers(TypeBuilder<Host>& b) {
+  b.Field("_boy", &CarLevel::_boy)
+      .Field("_girl", &CarLevel::_girl)
+      .Field("_stageText", &CarLevel::_stageText)
+      .Field("_heartparticles", &CarLevel::_heartparticles)
+      .Field("_tapTostartKiss", &CarLevel::_tapTostartKiss)
+      .Field("_uiclick", &CarLevel::_uiclick)
+      .Field("_holdToKissButton", &CarLevel::_holdToKissButton)
+      .Field("_holdToKissButtonTransform", &CarLevel::_holdToKissButtonTransform)
+      .Field("_heartimagefiller", &CarLevel::_heartimagefiller)
+      .Field("levelfailUI", &CarLevel::levelfailUI)
+      .Field("BoyRig", &CarLevel::BoyRig)
+      .Field("GirlRig", &CarLevel::GirlRig)
+      .Field("GameplaySound", &CarLevel::GameplaySound)
+      .Field("timerRunning", &CarLevel::timerRunning)
+      .Field("timer", &CarLevel::timer)
+      .Field("targetTime", &CarLevel::targetTime)
+      .Field("stagetext", &CarLevel::stagetext)
+      .Field("holdtext", &CarLevel::holdtext)
+      .Field("home", &CarLevel::home)
+      .Field("cash", &CarLevel::cash)
+      .Field("Canvas", &CarLevel::Canvas)
+      .Field("CarUI", &CarLevel::CarUI)
+      .Field("CmaeraCarPurchase", &CarLevel::CmaeraCarPurchase)
+      .Field("carpurchase", &CarLevel::carpurchase)
+      .Field("stage3", &CarLevel::stage3)
+      .Handler("GetCar", &CarLevel::GetCar)
+      .Handler("BuyCar", &CarLevel::BuyCar)
+      .Handler("OnEndObjective", &CarLevel::OnEndObjective)
+      .Handler("UnTap", &CarLevel::UnTap)
+      .Handler("HideHeart", &CarLevel::HideHeart);
+  auto meter = [](Host& h) -> KissMeter& { return h.meter; };
+  AddKissMeterMembers(b, meter, KissMeterNames{.holdFlag = "_ispressed"});
+  // The meter's table spells the hold flag without the underscore.
+  b.FieldOf("ispressed", meter, &KissMeter::held);
+  AddCelebrationMembers(b, [](Host& h) -> CelebrationSequence& { return h.celebration; });
+}
+
+}  // namespace
+
+void RegisterCarLevels() {
+  auto& r = TypeRegistry::Get();
+  auto s = r.Register<CarShaker>("CarShaker");
+  AddCarLevelMembers(s);
+  s.Field("waypoints", &CarShaker::waypoints)
+      .Field("speed", &CarShaker::speed)
+      .Field("currentWaypointIndex", &CarShaker::currentWaypointIndex)
+      .Field("IsDanger", &CarShaker::IsDanger)
+      .Field("rotationSpeed", &CarShaker::rotationSpeed)
+      .Field("CarRotation", &CarShaker::CarRotation)
+      .Field("AlertSound", &CarShaker::AlertSound)
+      .Field("CarCollision", &CarShaker::CarCollision)
+      .Field("CarEngineStart", &CarShaker::CarEngineStart)
+      .Field("CarSkid", &CarShaker::CarSkid)
+      .Field("Carpassby", &CarShaker::Carpassby)
+      .Field("CarAmbience", &CarShaker::CarAmbience)
+      .Field("DamageCar", &CarShaker::DamageCar)
+      .Handler("TapToStartKiss", &CarShaker::TapToStartKiss)
+      .Handler("EngineStart", &CarShaker::EngineStart)
+      .Handler("StartTimer", &CarShaker::StartTimer)
+      .Handler("OnTap", &CarShaker::OnTap)
+      .Handler("SpeedZero", &CarShaker::SpeedZero)
+      .Handler("LevelFailEffect", &CarShaker::LevelFailEffect)
+      .Handler("OnFail", &CarShaker::OnFail)
+      .Handler("Victory", &CarShaker::Victory);
+  AddPoseReadouts(s, true);
+
+  auto k = r.Register<KissInCar>("KissInCar");
+  AddCarLevelMembers(k);
+  k.Field("CarSpline", &KissInCar::CarSpline)
+      .Field("Isrunning", &KissInCar::Isrunning)
+      .Field("AIVehicles", &KissInCar::AIVehicles)
+      .Handler("TapToStartKiss", &KissInCar::TapToStartKiss)
+      .Handler("StartTimer", &KissInCar::StartTimer)
+      .Handler("OnTap", &CarLevel::OnTap)
+      .Handler("LevelFailEffect", &KissInCar::LevelFailEffect)
+      .Handler("AIVehicleBehaviour", &KissInCar::AIVehicleBehaviour)
+      .Handler("Victory", &KissInCar::Victory);
+
+  r.Register<CarBehaviour>("CarBehaviour")
+      .Field("LevelFailUI", &CarBehaviour::LevelFailUI)
+      .Field("Kissincar", &CarBehaviour::Kissincar)
+      .Field("damagecar", &CarBehaviour::damagecar)
+      .Property("z", [](CarBehaviour& c) { return c.transform().position().z; })
+      .Property("x", [](CarBehaviour& c) { return c.transform().position().x; });
 }
 
 }  // namespace vh

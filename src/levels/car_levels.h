@@ -164,46 +164,7 @@ class CarBehaviour : public Component {
   Routine LevelFailDialogue();
 };
 
-// Registers the members both car controllers share under the controller's own class name.
-template <class Host>
-void AddCarLevelMembers(TypeBuilder<Host>& b) {
-#define VH_CAR_FIELD(name) b.Field(#name, [](Host& h) -> auto& { return h.name; })
-  VH_CAR_FIELD(_boy);
-  VH_CAR_FIELD(_girl);
-  VH_CAR_FIELD(_stageText);
-  VH_CAR_FIELD(_heartparticles);
-  VH_CAR_FIELD(_tapTostartKiss);
-  VH_CAR_FIELD(_uiclick);
-  VH_CAR_FIELD(_holdToKissButton);
-  VH_CAR_FIELD(_holdToKissButtonTransform);
-  VH_CAR_FIELD(_heartimagefiller);
-  VH_CAR_FIELD(levelfailUI);
-  VH_CAR_FIELD(BoyRig);
-  VH_CAR_FIELD(GirlRig);
-  VH_CAR_FIELD(GameplaySound);
-  VH_CAR_FIELD(timerRunning);
-  VH_CAR_FIELD(timer);
-  VH_CAR_FIELD(targetTime);
-  VH_CAR_FIELD(stagetext);
-  VH_CAR_FIELD(holdtext);
-  VH_CAR_FIELD(home);
-  VH_CAR_FIELD(cash);
-  VH_CAR_FIELD(Canvas);
-  VH_CAR_FIELD(CarUI);
-  VH_CAR_FIELD(CmaeraCarPurchase);
-  VH_CAR_FIELD(carpurchase);
-  VH_CAR_FIELD(stage3);
-#undef VH_CAR_FIELD
-  b.HandlerFn("GetCar", [](Host& h) { h.GetCar(); })
-      .HandlerFn("BuyCar", [](Host& h) { h.BuyCar(); })
-      .HandlerFn("OnEndObjective", [](Host& h) { h.OnEndObjective(); })
-      .HandlerFn("UnTap", [](Host& h) { h.UnTap(); })
-      .HandlerFn("HideHeart", [](Host& h) { h.HideHeart(); });
-  auto meter = [](Host& h) -> KissMeter& { return h.meter; };
-  AddKissMeterMembers(b, meter, KissMeterNames{.holdFlag = "_ispressed"});
-  // The meter's table spells the hold flag without the underscore.
-  b.Field("ispressed", [](Host& h) -> bool& { return h.meter.held; });
-  AddCelebrationMembers(b, [](Host& h) -> CelebrationSequence& { return h.celebration; });
-}
+// Registers CarShaker, KissInCar and CarBehaviour with the type registry.
+void RegisterCarLevels();
 
 }  // namespace vh

@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "platform/audio/audio_source.h"
+#include "platform/core/missing_reference.h"
+#include "platform/core/reflection.h"
 #include "platform/store/player_prefs.h"
 #include "shell/store_keys.h"
-#include "platform/core/missing_reference.h"
 
 namespace vh {
 
@@ -93,6 +95,30 @@ Routine CinemaTicketController::GirlText() {
   RefAt(ReactionText, 1, "CinemaTicketController", "ReactionText").SetActive(false);
   RefAt(ReactionText, 0, "CinemaTicketController", "ReactionText").SetActive(false);
   celebration.ShowSuccessHeart();
+}
+
+void RegisterCinemaTicketController() {
+  using C = CinemaTicketController;
+  auto b = TypeRegistry::Get().Register<C>("CinemaTicketController");
+  b.Field("StartingCamera", &C::StartingCamera)
+      .Field("GirlCamera", &C::GirlCamera)
+      .Field("WhatKindOfMovieButton", &C::WhatKindOfMovieButton)
+      .Field("taptoanswer", &C::taptoanswer)
+      .Field("Girlthinkingboxtext", &C::Girlthinkingboxtext)
+      .Field("MovieButtons", &C::MovieButtons)
+      .Field("SelectionMovie", &C::SelectionMovie)
+      .Field("ReactionText", &C::ReactionText)
+      .Field("RomanticMovieText", &C::RomanticMovieText)
+      .Field("SlectionMoviePanel", &C::SlectionMoviePanel)
+      .Handler("TapToStart", &C::TapToStart)
+      .Handler("Ilikeromanticmovie", &C::Ilikeromanticmovie)
+      .Handler("RomanticMovie", &C::RomanticMovie)
+      .Handler("ThrillMovie", &C::ThrillMovie)
+      .Handler("SelectMovie", &C::SelectMovie)
+      .Handler("ShowText", &C::StartShowText)
+      .Handler("switchcameraonmovieselection", &C::StartSwitchCamera)
+      .Handler("GirlText", &C::StartGirlText);
+  AddCelebrationMembers(b, [](C& c) -> CelebrationSequence& { return c.celebration; });
 }
 
 }  // namespace vh

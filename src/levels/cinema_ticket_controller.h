@@ -61,4 +61,7 @@ class CinemaTicketController : public Component {
   bool confirmed_ = false;
 };
 
+// Registers CinemaTicketController with the type registry.
+void RegisterCinemaTicketController();
+
 }  // namespace vh

@@ -5,6 +5,7 @@
 #include "levels/level13_manager.h"
 #include "platform/core/clock.h"
 #include "platform/core/codec.h"
+#include "platform/core/reflection.h"
 
 namespace vh {
 
@@ -75,5 +76,32 @@ void EifelTowerKiss::Victory() {
 
 void EifelTowerKiss::CompleteSoundPlay() { celebration.SuccessSound->Play(); }
 void EifelTowerKiss::ButtonClick() { _uiClick->Play(); }
+
+void RegisterEifelTowerKiss() {
+  auto& r = TypeRegistry::Get();
+  auto t = r.Register<EifelTowerKiss>("EifelTowerKiss");
+  t.Field("taptostart", &EifelTowerKiss::taptostart)
+      .Field("kissbutton", &EifelTowerKiss::kissbutton)
+      .Field("KissButton", &EifelTowerKiss::KissButton)
+      .Field("holdtokisstext", &EifelTowerKiss::holdtokisstext)
+      .Field("boy_anim", &EifelTowerKiss::boy_anim)
+      .Field("girl_anim", &EifelTowerKiss::girl_anim)
+      .Field("boy", &EifelTowerKiss::boy)
+      .Field("girl", &EifelTowerKiss::girl)
+      .Field("dollyCart", &EifelTowerKiss::dollyCart)
+      .Field("changeRateUp", &EifelTowerKiss::changeRateUp)
+      .Field("Heartparticles", &EifelTowerKiss::Heartparticles)
+      .Field("_uiClick", &EifelTowerKiss::_uiClick)
+      .Handler("TaptostartKiss", &EifelTowerKiss::TaptostartKiss)
+      .Handler("DialogueEnding", &EifelTowerKiss::DialogueEnding)
+      .Handler("OnTapKiss", &EifelTowerKiss::OnTapKiss)
+      .Handler("OnUnTapKiss", &EifelTowerKiss::OnUnTapKiss)
+      .Handler("Victory", &EifelTowerKiss::Victory)
+      .Handler("CompleteSoundPlay", &EifelTowerKiss::CompleteSoundPlay)
+      .Handler("ButtonClick", &EifelTowerKiss::ButtonClick);
+  AddKissMeterMembers(t, [](EifelTowerKiss& c) -> KissMeter& { return c.meter; }, EifelTowerKiss::kMeterNames);
+  AddCelebrationMembers(t, [](EifelTowerKiss& c) -> CelebrationSequence& { return c.celebration; }, "LevelCompleteUI");
+  AddCelebrationR2Members(t, [](EifelTowerKiss& c) -> CelebrationSequence& { return c.celebration; });
+}
 
 }  // namespace vh

@@ -61,4 +61,7 @@ class EifelTowerKiss : public Component, public KissMeterHost {
   void SetRigs(float weight);
 };
 
+// Registers EifelTowerKiss with the type registry.
+void RegisterEifelTowerKiss();
+
 }  // namespace vh

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/missing_reference.h"
+#include "platform/core/reflection.h"
 #include "platform/physics/collider.h"
 
 namespace vh {
@@ -119,6 +120,48 @@ void FOVkiss::Victory() {
   // The cone, the meters and this step stop; the delayed ShowSuccessHeart still runs.
   gameObject().SetActive(false);
   finalCamera->SetActive(true);
+}
+
+void RegisterFOVkiss() {
+  auto& r = TypeRegistry::Get();
+  auto k = r.Register<FOVkiss>("FOVkiss");
+  k.Property("instance", [](FOVkiss&) { return FOVkiss::instance; })
+      .Field("StageText", &FOVkiss::StageText)
+      .Field("TaptoStartbtn", &FOVkiss::TaptoStartbtn)
+      .Field("Dialoguebar", &FOVkiss::Dialoguebar)
+      .Field("KissButton", &FOVkiss::KissButton)
+      .Field("taptokisstext", &FOVkiss::taptokisstext)
+      .Field("HeartImageFiller", &FOVkiss::HeartImageFiller)
+      .Field("HeartFilller", [](FOVkiss& c) -> Ref<Image>& { return c.meter.HeartFilller; })
+      .Field("percentageText", [](FOVkiss& c) -> Ref<Text>& { return c.meter.percentageText; })
+      .Field("percentage", [](FOVkiss& c) -> float& { return c.meter.percentage; })
+      .Field("changeRateUp", [](FOVkiss& c) -> float& { return c.meter.changeRateUp; }, -kMaxRate, kMaxRate)
+      .Field("changeRateDown", [](FOVkiss& c) -> float& { return c.meter.changeRateDown; }, -kMaxRate, kMaxRate)
+      .Field("isPressed", [](FOVkiss& c) -> bool& { return c.meter.held; })
+      .Field("VictoryBool", [](FOVkiss& c) -> bool& { return c.meter.VictoryBool; })
+      .Field("catchpercentage", &FOVkiss::catchpercentage)
+      .Field("changeratecatch", &FOVkiss::changeratecatch)
+      .Field("changerigweight", &FOVkiss::changerigweight)
+      .Field("girl_anim", &FOVkiss::girl_anim)
+      .Field("boy_anim", &FOVkiss::boy_anim)
+      .Field("boy", &FOVkiss::boy)
+      .Field("girl", &FOVkiss::girl)
+      .Field("Heartparticles", &FOVkiss::Heartparticles)
+      .Field("player", &FOVkiss::player)
+      .Field("finalCamera", &FOVkiss::finalCamera)
+      .Field("_ambience", [](FOVkiss& c) -> Ref<AudioSource>& { return c.celebration.ambience; })
+      .Field("_uiClick", &FOVkiss::_uiClick)
+      // The celebration's spelling of the panel the watcher's fail start switches off: one reference.
+      .Field("LevelCompleteUI", [](FOVkiss& c) -> Ref<LevelCompleteUI>& { return c.cone.levelCompleteUI; })
+      .Handler("OnTapToKiss", &FOVkiss::OnTapToKiss)
+      .Handler("AfterDialogue", &FOVkiss::AfterDialogue)
+      .Handler("OnTapKiss", &FOVkiss::OnTapKiss)
+      .Handler("OnUnTapKiss", &FOVkiss::OnUnTapKiss)
+      .Handler("ButtonClick", &FOVkiss::ButtonClick)
+      .Handler("CompleteSoundPlay", &FOVkiss::CompleteSoundPlay)
+      .Handler("Victory", &FOVkiss::Victory);
+  AddVisionConeMembers(k, [](FOVkiss& c) -> VisionCone& { return c.cone; });
+  AddCelebrationMembers(k, [](FOVkiss& c) -> CelebrationSequence& { return c.celebration; }, nullptr);
 }
 
 }  // namespace vh

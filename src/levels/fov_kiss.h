@@ -88,4 +88,7 @@ class FOVkiss : public Component, public KissMeterHost, public CelebrationHost, 
   bool setUp_ = false;
 };
 
+// Registers FOVkiss with the type registry.
+void RegisterFOVkiss();
+
 }  // namespace vh

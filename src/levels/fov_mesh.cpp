@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/ui_tweens.h"
 #include "toolkit/level_result.h"
@@ -143,6 +144,39 @@ void FOVMesh::Victory() {
 void FOVMesh::HideHeart() {
   Camera->SetActive(false);
   meter.HideHeartIcon();
+}
+
+void RegisterFOVMesh() {
+  auto& r = TypeRegistry::Get();
+  auto m = r.Register<FOVMesh>("FOVMesh");
+  m.Field("Boy", &FOVMesh::Boy)
+      .Field("Girl", &FOVMesh::Girl)
+      .Field("FOVMaterial", &FOVMesh::FOVMaterial)
+      .Field("DetectionColor", &FOVMesh::DetectionColor)
+      .Field("NormalColor", &FOVMesh::NormalColor)
+      .Field("DadRotation", &FOVMesh::DadRotation)
+      .Field("DadAnim", &FOVMesh::DadAnim)
+      .Field("health", &FOVMesh::health)
+      .Field("QuestionMark", &FOVMesh::QuestionMark)
+      .Field("AlarmSound", &FOVMesh::AlarmSound)
+      .Field("LevelFailSound", &FOVMesh::LevelFailSound)
+      .Field("levelFailUI", &FOVMesh::levelFailUI)
+      .Field("Camera", &FOVMesh::Camera)
+      .Field("DollyCar", &FOVMesh::DollyCar)
+      .Field("TriangleMesh", &FOVMesh::TriangleMesh)
+      .Field("LeftArm", &FOVMesh::LeftArm)
+      .Field("RightArm", &FOVMesh::RightArm)
+      .Field("HeartParticles", &FOVMesh::HeartParticles)
+      .Handler("OnTap", &FOVMesh::OnTap)
+      .Handler("UnTap", &FOVMesh::UnTap)
+      .Handler("AgainCheckKiss", &FOVMesh::AgainCheckKiss)
+      .Handler("HealthReset", &FOVMesh::HealthReset)
+      .Handler("Victory", &FOVMesh::Victory)
+      .Handler("HideHeart", &FOVMesh::HideHeart)
+      .HandlerFn("StartHeartBeatAnimation", [](FOVMesh& c) { c.meter.StartHeartBeatAnimation(); });
+  AddKissMeterMembers(m, [](FOVMesh& c) -> KissMeter& { return c.meter; },
+                      KissMeterNames{.holdFlag = "IsKiss", .filler = "HeartFiller"});
+  AddCelebrationMembers(m, [](FOVMesh& c) -> CelebrationSequence& { return c.celebration; });
 }
 
 }  // namespace vh

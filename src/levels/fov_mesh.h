@@ -83,4 +83,7 @@ class FOVMesh : public Component, public KissMeterHost, public CelebrationHost {
   bool setUp_ = false;
 };
 
+// Registers FOVMesh with the type registry.
+void RegisterFOVMesh();
+
 }  // namespace vh

@@ -5,9 +5,12 @@
 
 #include <fmt/format.h>
 
+#include "levels/pose_readouts.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/layer_mask.h"
 #include "platform/core/math.h"
 #include "platform/core/missing_reference.h"
+#include "platform/core/reflection.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
@@ -210,6 +213,53 @@ void GiftPickAndDrop::TryPickUp(glm::vec2 screen) { CastFromMainCamera(screen, h
 
 void ObjectDetection::Release(Collider& other) {
   if (auto* item = other.gameObject().GetComponent<GiftPackingLevel>()) item->isPicked = false;
+}
+
+// The level's scene controller, registered before SpringBackCue; the pieces after it
+// (RegisterGiftPackingPieces).
+void RegisterGiftPackingLevel() {
+  auto l = TypeRegistry::Get().Register<Level08LevelCompleteScenerio>("Level08LevelCompleteScenerio");
+  l.Field("HeartAnimationImage", [](Level08LevelCompleteScenerio& c) -> Ref<Image>& { return c.heart.HeartAnimationImage; })
+      .Field("heartfiller", &Level08LevelCompleteScenerio::heartfiller)
+      .Field("percentageText", &Level08LevelCompleteScenerio::percentageText)
+      .Field("HeartParticles", &Level08LevelCompleteScenerio::HeartParticles)
+      .Field("MoveBodyText", &Level08LevelCompleteScenerio::MoveBodyText)
+      .Field("Camerabox", &Level08LevelCompleteScenerio::Camerabox)
+      .Field("Gifts", &Level08LevelCompleteScenerio::Gifts)
+      .Field("GiftBox", &Level08LevelCompleteScenerio::GiftBox)
+      .Field("IsPack", &Level08LevelCompleteScenerio::IsPack)
+      .HandlerFn("GiftActive", [](Level08LevelCompleteScenerio& c) { c.GiftActive(); })
+      .HandlerFn("GiftInActive", [](Level08LevelCompleteScenerio& c) { c.GiftInActive(); })
+      .HandlerFn("Victory", [](Level08LevelCompleteScenerio& c) { c.Victory(); })
+      .HandlerFn("HideHeart", [](Level08LevelCompleteScenerio& c) { c.HideHeart(); });
+  AddCelebrationMembers(l, [](Level08LevelCompleteScenerio& c) -> CelebrationSequence& { return c.celebration; });
+}
+
+void RegisterGiftPackingPieces() {
+  auto& r = TypeRegistry::Get();
+  auto g = r.Register<GiftPackingLevel>("GiftPackingLevel");
+  AddPoseReadouts(g, false);
+  g.Field("isPicked", &GiftPackingLevel::isPicked)
+      .Field("offset", &GiftPackingLevel::offset)
+      .Field("zCoord", &GiftPackingLevel::zCoord)
+      .Field("originalPosition", &GiftPackingLevel::originalPosition)
+      .Property("rb", [](GiftPackingLevel& c) { return c.rb != nullptr; })
+      .Property("col", [](GiftPackingLevel& c) { return c.col != nullptr; })
+      .Field("MarkerGreen", &GiftPackingLevel::MarkerGreen)
+      .Field("MarkerAnimate", &GiftPackingLevel::MarkerAnimate)
+      .Field("ChildMaterial", &GiftPackingLevel::ChildMaterial)
+      .Property("hit", [](GiftPackingLevel& c) { return c.hit.point; });
+
+  r.Register<GiftPickAndDrop>("GiftPickAndDrop")
+      .Field("speed", &GiftPickAndDrop::speed)
+      .Field("zOffset", &GiftPickAndDrop::zOffset)
+      .Field("yOffset", &GiftPickAndDrop::yOffset)
+      .Field("IsPicked", &GiftPickAndDrop::IsPicked)
+      .Field("GreenMaterial", &GiftPickAndDrop::GreenMaterial)
+      .Field("RedMaterial", &GiftPickAndDrop::RedMaterial)
+      .Property("hit", [](GiftPickAndDrop& c) { return c.hit.point; });
+
+  r.Register<ObjectDetection>("ObjectDetection");
 }
 
 }  // namespace vh

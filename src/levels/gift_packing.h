@@ -107,4 +107,9 @@ class ObjectDetection : public Component {
   static void Release(Collider& other);
 };
 
+// Registers Level08LevelCompleteScenerio with the type registry.
+void RegisterGiftPackingLevel();
+// Registers GiftPackingLevel, GiftPickAndDrop and ObjectDetection.
+void RegisterGiftPackingPieces();
+
 }  // namespace vh

@@ -15,4 +15,7 @@ class GirlAnimationEventReciever : public Component {
   void HeartAlert();
 };
 
+// Registers GirlAnimationEventReciever with the type registry.
+void RegisterGirlAnimationEventReciever();
+
 }  // namespace vh

@@ -2,6 +2,7 @@
 
 #include "levels/hand_movement_test.h"
 #include "platform/core/clock.h"
+#include "platform/core/reflection.h"
 #include "platform/physics/collider.h"
 
 namespace vh {
@@ -64,6 +65,21 @@ void GrabHandLevel::HideHeart() {
   KissMeter::LogHeartHide();
   if (GameObject* camera = Need(Camera, *this, "Camera")) camera->SetActive(false);
   meter.HideHeartIconSilently();
+}
+
+void RegisterGrabHandLevel() {
+  auto& r = TypeRegistry::Get();
+  auto g = r.Register<GrabHandLevel>("GrabHandLevel");
+  g.Field("HeartParticles", &GrabHandLevel::HeartParticles)
+      .Field("GrabSpot", &GrabHandLevel::GrabSpot)
+      .Field("MoveBodyText", &GrabHandLevel::MoveBodyText)
+      .Field("Camera", &GrabHandLevel::Camera)
+      .Handler("SpotActive", &GrabHandLevel::SpotActive)
+      .Handler("Victory", &GrabHandLevel::Victory)
+      .Handler("HideHeart", &GrabHandLevel::HideHeart)
+      .HandlerFn("StartHeartBeatAnimation", [](GrabHandLevel& c) { c.meter.StartHeartBeatAnimation(); });
+  AddKissMeterMembers(g, [](GrabHandLevel& c) -> KissMeter& { return c.meter; }, GrabHandLevel::kMeterNames);
+  AddCelebrationMembers(g, [](GrabHandLevel& c) -> CelebrationSequence& { return c.celebration; });
 }
 
 }  // namespace vh

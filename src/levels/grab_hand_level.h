@@ -45,4 +45,7 @@ class GrabHandLevel : public Component, public KissMeterHost {
   void Touch(Collider& other);
 };
 
+// Registers GrabHandLevel with the type registry.
+void RegisterGrabHandLevel();
+
 }  // namespace vh

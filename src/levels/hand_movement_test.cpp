@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/clock.h"
+#include "platform/core/reflection.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 
@@ -17,6 +18,15 @@ void HandMovementTest::Update() {
   const float f = std::clamp(speed * Time::deltaTime(), 0.0f, 1.0f);
   Transform& t = transform();
   t.SetPosition(t.position() + (goal - t.position()) * f);
+}
+
+void RegisterHandMovementTest() {
+  auto& r = TypeRegistry::Get();
+  r.Register<HandMovementTest>("HandMovementTest")
+      .Property("instance", [](HandMovementTest&) { return HandMovementTest::instance; })
+      .Field("speed", &HandMovementTest::speed)
+      .Field("zOffset", &HandMovementTest::zOffset)
+      .Field("yOffset", &HandMovementTest::yOffset);
 }
 
 }  // namespace vh

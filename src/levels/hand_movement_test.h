@@ -19,4 +19,7 @@ class HandMovementTest : public Component {
   void Update() override;
 };
 
+// Registers HandMovementTest with the type registry.
+void RegisterHandMovementTest();
+
 }  // namespace vh

@@ -3,6 +3,7 @@
 #include "levels/camera_transform_manager.h"
 #include "levels/girl_animation_event_reciever.h"
 #include "platform/core/missing_reference.h"
+#include "platform/core/reflection.h"
 
 namespace vh {
 
@@ -96,5 +97,42 @@ void KissController::HeartSizeOnComplete() { Debug::Log("Heart"); }
 void KissController::UiClick() { UiClickSound->Play(); }
 void KissController::UiSlip() { Slip->Play(); }
 void KissController::AmbienceSound() { Ambience->Play(); }
+
+void RegisterKissController() {
+  auto& r = TypeRegistry::Get();
+  auto k = r.Register<KissController>("KissController");
+  k.Property("instance", [](KissController&) { return KissController::instance; })
+      .Field("Boy", &KissController::Boy)
+      .Field("Girl", &KissController::Girl)
+      .Field("IsHeartBeat", &KissController::IsHeartBeat)
+      .Field("HeartSpeed", &KissController::HeartSpeed)
+      .Field("HeartBeatTime", &KissController::HeartBeatTime)
+      .Field("KissButton", &KissController::KissButton)
+      .Field("HeartParticles", &KissController::HeartParticles)
+      .Field("Cutscenes", &KissController::Cutscenes)
+      .Field("CloseUpCamera", &KissController::CloseUpCamera)
+      .Field("UiClickSound", &KissController::UiClickSound)
+      .Field("Slip", &KissController::Slip)
+      .Field("Ambience", &KissController::Ambience)
+      .Field("_holdToSneakButton", &KissController::_holdToSneakButton)
+      .Field("_holdToSneakButtonTransform", &KissController::_holdToSneakButtonTransform)
+      .Field("_fillerImageTransform", &KissController::_fillerImageTransform)
+      .Handler("OnTapToSneakButtonPressed", &KissController::OnTapToSneakButtonPressed)
+      .Handler("TaptoKiss", &KissController::TaptoKiss)
+      .Handler("HeartAlert", &KissController::HeartAlert)
+      .Handler("UnTap", &KissController::UnTap)
+      .Handler("Victory", &KissController::Victory)
+      .Handler("HideHeart", &KissController::HideHeart)
+      .Handler("CloudParticle", &KissController::CloudParticle)
+      .Handler("Feelings", &KissController::Feelings)
+      .Handler("HeartSizeOnComplete", &KissController::HeartSizeOnComplete)
+      .Handler("UiClick", &KissController::UiClick)
+      .Handler("UiSlip", &KissController::UiSlip)
+      .Handler("AmbienceSound", &KissController::AmbienceSound)
+      .Handler("Success_Sfx", &KissController::Success_Sfx)
+      .HandlerFn("StartHeartBeatAnimation", [](KissController& c) { c.meter.StartHeartBeat(c.HeartSpeed, c.HeartBeatTime); });
+  AddKissMeterMembers(k, [](KissController& c) -> KissMeter& { return c.meter; });
+  AddCelebrationMembers(k, [](KissController& c) -> CelebrationSequence& { return c.celebration; });
+}
 
 }  // namespace vh

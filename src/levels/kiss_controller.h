@@ -80,4 +80,7 @@ class KissController : public Component, public KissMeterHost, public Celebratio
   Connection heartAlert_;
 };
 
+// Registers KissController with the type registry.
+void RegisterKissController();
+
 }  // namespace vh

@@ -5,6 +5,7 @@
 #include "levels/level13_manager.h"
 #include "platform/core/clock.h"
 #include "platform/core/codec.h"
+#include "platform/core/reflection.h"
 
 namespace vh {
 
@@ -77,5 +78,34 @@ void KissOnStairs::Victory() {
 
 void KissOnStairs::CompleteSoundPlay() { celebration.SuccessSound->Play(); }
 void KissOnStairs::ButtonClick() { _uiClick->Play(); }
+
+void RegisterKissOnStairs() {
+  auto& r = TypeRegistry::Get();
+  auto s = r.Register<KissOnStairs>("KissOnStairs");
+  s.Field("kissStartButton", &KissOnStairs::kissStartButton)
+      .Field("stageText", &KissOnStairs::stageText)
+      .Field("dialogue", &KissOnStairs::dialogue)
+      .Field("tapkiss", &KissOnStairs::tapkiss)
+      .Field("boyAudience", &KissOnStairs::boyAudience)
+      .Field("girlAudience", &KissOnStairs::girlAudience)
+      .Field("boyrig", &KissOnStairs::boyrig)
+      .Field("girlrig", &KissOnStairs::girlrig)
+      .Field("changeratedown", &KissOnStairs::changeratedown)
+      .Field("changerigweight", &KissOnStairs::changerigweight)
+      .Field("KissButton", &KissOnStairs::KissButton)
+      .Field("finalCamera", &KissOnStairs::finalCamera)
+      .Field("Heartparticles", &KissOnStairs::Heartparticles)
+      .Field("_uiClick", &KissOnStairs::_uiClick)
+      .Handler("TapToStartKiss", &KissOnStairs::TapToStartKiss)
+      .Handler("AfterDialogue", &KissOnStairs::AfterDialogue)
+      .Handler("OnTapKiss", &KissOnStairs::OnTapKiss)
+      .Handler("OnUnTapKiss", &KissOnStairs::OnUnTapKiss)
+      .Handler("Victory", &KissOnStairs::Victory)
+      .Handler("CompleteSoundPlay", &KissOnStairs::CompleteSoundPlay)
+      .Handler("ButtonClick", &KissOnStairs::ButtonClick);
+  AddKissMeterMembers(s, [](KissOnStairs& c) -> KissMeter& { return c.meter; }, KissOnStairs::kMeterNames);
+  AddCelebrationMembers(s, [](KissOnStairs& c) -> CelebrationSequence& { return c.celebration; }, "LevelCompleteUI");
+  AddCelebrationR2Members(s, [](KissOnStairs& c) -> CelebrationSequence& { return c.celebration; });
+}
 
 }  // namespace vh

@@ -61,4 +61,7 @@ class KissOnStairs : public Component, public KissMeterHost {
   void SetAudience(const char* trigger);
 };
 
+// Registers KissOnStairs with the type registry.
+void RegisterKissOnStairs();
+
 }  // namespace vh

@@ -1,5 +1,7 @@
 #include "levels/kiss_paper.h"
 
+#include "levels/pose_readouts.h"
+#include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -123,6 +125,36 @@ void KissPaper::Victory() {
   movementSpeed = 0.0f;
   celebration.ScheduleSuccessHeart();
   Debug::Log("Victory");
+}
+
+void RegisterKissPaper() {
+  auto p = TypeRegistry::Get().Register<KissPaper>("KissPaper");
+  p.Field("speed", &KissPaper::speed)
+      .Field("rotationSpeed", &KissPaper::rotationSpeed)
+      .Field("movementSpeed", &KissPaper::movementSpeed)
+      .Field("horizontalInput", &KissPaper::horizontalInput)
+      .Field("verticalInput", &KissPaper::verticalInput)
+      .Field("ChangeTarget", &KissPaper::ChangeTarget)
+      .Field("DefaultTarget", &KissPaper::DefaultTarget)
+      .Field("slider", &KissPaper::slider)
+      .Field("increaseSpeed", &KissPaper::increaseSpeed)
+      .Field("TapToStart", &KissPaper::TapToStart)
+      .Field("Steertheplane", &KissPaper::Steertheplane)
+      .Field("IsTap", &KissPaper::IsTap)
+      .Field("Dialogue", &KissPaper::Dialogue)
+      .Field("HeartParticleOnPaper", &KissPaper::HeartParticleOnPaper)
+      .Field("levelFailUI", &KissPaper::levelFailUI)
+      .Field("CameraCloseup", &KissPaper::CameraCloseup)
+      .Field("LoveLetter", &KissPaper::LoveLetter)
+      .Field("Arms", &KissPaper::Arms)
+      .Field("KissPaperletter", &KissPaper::KissPaperletter)
+      .Field("Arrow", &KissPaper::Arrow)
+      .Field("GameplaySound", &KissPaper::GameplaySound)
+      .Handler("OnTapToStart", &KissPaper::OnTapToStart)
+      .Handler("AfterDialogue", &KissPaper::AfterDialogue)
+      .Handler("Victory", &KissPaper::Victory);
+  AddPoseReadouts(p, true);
+  AddCelebrationMembers(p, [](KissPaper& c) -> CelebrationSequence& { return c.celebration; });
 }
 
 }  // namespace vh

@@ -68,4 +68,7 @@ class KissPaper : public Component {
   Routine RemoveObjective();
 };
 
+// Registers KissPaper with the type registry.
+void RegisterKissPaper();
+
 }  // namespace vh

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/clock.h"
+#include "platform/core/reflection.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 
@@ -65,6 +66,36 @@ void Level09GiftChecking::Update() {
   Transform& tr = transform();
   const glm::vec3 q = tr.position();
   tr.SetPosition(q + (p - q) * t);
+}
+
+void RegisterLevel09() {
+  auto& r = TypeRegistry::Get();
+  auto m = r.Register<Level09Manager>("Level09Manager");
+  m.Field("Dialogue", &Level09Manager::Dialogue)
+      .Field("TouchToScan", &Level09Manager::TouchToScan)
+      .Field("LeftButton", &Level09Manager::LeftButton)
+      .Field("RightButton", &Level09Manager::RightButton)
+      .Field("LeftCamera", &Level09Manager::LeftCamera)
+      .Field("RightCamera", &Level09Manager::RightCamera)
+      .Field("AnimatedDumble", &Level09Manager::AnimatedDumble)
+      .Field("AnimatedCookie", &Level09Manager::AnimatedCookie)
+      .Field("LeftRibbon", &Level09Manager::LeftRibbon)
+      .Field("RightRibbon", &Level09Manager::RightRibbon)
+      .Field("HeartParticles", &Level09Manager::HeartParticles)
+      .Field("GameplaySound", &Level09Manager::GameplaySound)
+      .Field("Camera", &Level09Manager::Camera)
+      .Field("HeartAnimationImage", [](Level09Manager& c) -> Ref<Image>& { return c.heart.HeartAnimationImage; })
+      .Handler("AfterDialogue", &Level09Manager::AfterDialogue)
+      .Handler("OnLeftButton", &Level09Manager::OnLeftButton)
+      .Handler("OnRightButton", &Level09Manager::OnRightButton)
+      .Handler("Victory", &Level09Manager::Victory)
+      .Handler("HideHeart", &Level09Manager::HideHeart);
+  AddCelebrationMembers(m, [](Level09Manager& c) -> CelebrationSequence& { return c.celebration; });
+
+  r.Register<Level09GiftChecking>("Level09GiftChecking")
+      .Field("speed", &Level09GiftChecking::speed)
+      .Field("zOffset", &Level09GiftChecking::zOffset)
+      .Field("yOffset", &Level09GiftChecking::yOffset);
 }
 
 }  // namespace vh

@@ -57,4 +57,7 @@ class Level09GiftChecking : public Component {
   void Update() override;
 };
 
+// Registers Level09Manager and Level09GiftChecking with the type registry.
+void RegisterLevel09();
+
 }  // namespace vh

@@ -9,6 +9,7 @@
 #include "platform/core/codec.h"
 #include "platform/core/missing_reference.h"
 #include "platform/core/random.h"
+#include "platform/core/reflection.h"
 
 namespace vh {
 
@@ -104,5 +105,35 @@ void Level13Manager::Victory() {
 }
 
 void Level13Manager::HideHeart() { KissMeter::LogHeartHide(); }
+
+void RegisterLevel13Manager() {
+  auto& r = TypeRegistry::Get();
+  auto b = r.Register<Level13Manager>("Level13Manager");
+  b.Field("boy_anim", &Level13Manager::boy_anim)
+      .Field("girl_anim", &Level13Manager::girl_anim)
+      .Field("boy", &Level13Manager::boy)
+      .Field("girl", &Level13Manager::girl)
+      .Field("changerigweight", &Level13Manager::changerigweight)
+      .Field("taptostart", &Level13Manager::taptostart)
+      .Field("dialogue", &Level13Manager::dialogue)
+      .Field("kissButton", &Level13Manager::kissButton)
+      .Field("KissButton", &Level13Manager::KissButton)
+      .Field("HeartParticles", &Level13Manager::HeartParticles)
+      .Field("CloseUpCamera", &Level13Manager::CloseUpCamera)
+      .Field("UiClickSound", &Level13Manager::UiClickSound)
+      .Handler("TapToStartKiss", &Level13Manager::TapToStartKiss)
+      .Handler("OnKissTap", &Level13Manager::OnKissTap)
+      .Handler("UnTapKiss", &Level13Manager::UnTapKiss)
+      .Handler("HeartAlert", &Level13Manager::HeartAlert)
+      .Handler("Feelings", &Level13Manager::Feelings)
+      .Handler("CloudParticle", &Level13Manager::CloudParticle)
+      .Handler("HeartSizeOnComplete", &Level13Manager::HeartSizeOnComplete)
+      .Handler("UiClick", &Level13Manager::UiClick)
+      .Handler("Success_Sfx", &Level13Manager::Success_Sfx)
+      .Handler("Victory", &Level13Manager::Victory)
+      .Handler("HideHeart", &Level13Manager::HideHeart);
+  AddKissMeterMembers(b, [](Level13Manager& c) -> KissMeter& { return c.meter; }, Level13Manager::kMeterNames);
+  AddCelebrationMembers(b, [](Level13Manager& c) -> CelebrationSequence& { return c.celebration; });
+}
 
 }  // namespace vh

@@ -75,4 +75,7 @@ class Level13Manager : public Component, public KissMeterHost {
   Routine ShowFeeling();
 };
 
+// Registers Level13Manager with the type registry.
+void RegisterLevel13Manager();
+
 }  // namespace vh

@@ -5,8 +5,9 @@
 #include <string_view>
 
 #include "platform/animation/animator.h"
-#include "toolkit/rewarded_gate.h"
 #include "platform/core/missing_reference.h"
+#include "platform/core/reflection.h"
+#include "toolkit/rewarded_gate.h"
 
 namespace vh {
 
@@ -166,6 +167,42 @@ void Level14HangoutManagement::StartRoutine(const char* name) {
   else if (n == "Mountains") StartCoroutine(Mountains());
   else if (n == "DialogueTwoLevelComplete") StartCoroutine(DialogueTwoLevelComplete());
   else if (n == "DialogueThreeLevelComplete") StartCoroutine(DialogueThreeLevelComplete());
+}
+
+void RegisterLevel14HangoutManagement() {
+  using L = Level14HangoutManagement;
+  auto b = TypeRegistry::Get().Register<L>("Level14HangoutManagement");
+  b.Field("_cameraObject", &L::_cameraObject)
+      .Field("_chatUI", &L::_chatUI)
+      .Field("_boyIcon", &L::_boyIcon)
+      .Field("_girlIcon", &L::_girlIcon)
+      .Field("_boyDialgueBar", &L::_boyDialgueBar)
+      .Field("_girlDialgueBar", &L::_girlDialgueBar)
+      .Field("_objective", &L::_objective)
+      .Field("_ambience", &L::_ambience)
+      .Field("Boy", &L::Boy)
+      .Field("cameramove", &L::cameramove)
+      .Field("beach", &L::beach)
+      .Field("mountains", &L::mountains)
+      .Field("Bikini1", &L::Bikini1)
+      .Field("Shorts1", &L::Shorts1)
+      .Field("bikini2", &L::bikini2)
+      .Field("shorts2", &L::shorts2)
+      .Handler("TotheBeach", &L::TotheBeach)
+      .Handler("TotheMountains", &L::TotheMountains)
+      .Handler("OnBikini", &L::OnBikini)
+      .Handler("OnShorts", &L::OnShorts)
+      .Handler("OnBikini2", &L::OnBikini2)
+      .Handler("OnShorts2", &L::OnShorts2)
+      .Handler("OnBikiniReward", &L::OnBikiniReward)
+      .Handler("OnBikini2Reward", &L::OnBikini2Reward)
+      .Handler("GirlSecondDialgueBeach", &L::GirlSecondDialgueBeach);
+  for (const char* routine :
+       {"MobileCameraSwitching", "Beach", "Mountains", "DialogueTwoLevelComplete", "DialogueThreeLevelComplete"})
+    b.HandlerFn(routine, [routine](L& l) { l.StartRoutine(routine); });
+  AddChatChoiceMembers(b, [](L& l) -> ChatChoiceKit& { return l.kit; },
+                       [](L& l) -> CelebrationSequence& { return l.celebration; });
+  AddCelebrationMembers(b, [](L& l) -> CelebrationSequence& { return l.celebration; }, "LevelCompleteUI");
 }
 
 }  // namespace vh

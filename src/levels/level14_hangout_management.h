@@ -80,4 +80,7 @@ class Level14HangoutManagement : public Component {
   bool outfitChosen_ = false;
 };
 
+// Registers Level14HangoutManagement with the type registry.
+void RegisterLevel14HangoutManagement();
+
 }  // namespace vh

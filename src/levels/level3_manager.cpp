@@ -3,10 +3,11 @@
 #include <fmt/format.h>
 
 #include "platform/animation/animator.h"
+#include "platform/core/missing_reference.h"
+#include "platform/core/reflection.h"
 #include "platform/store/player_prefs.h"
 #include "shell/store_keys.h"
 #include "toolkit/rewarded_gate.h"
-#include "platform/core/missing_reference.h"
 
 namespace vh {
 
@@ -166,6 +167,55 @@ void Level3Manager::EndExchange(Exchange e) {
       Invoke("LevelCompleteDialogue", kCompleteDelay);
       break;
   }
+}
+
+void RegisterLevel3Manager() {
+  using L = Level3Manager;
+  using E = Level3Manager::Exchange;
+  auto b = TypeRegistry::Get().Register<L>("Level3Manager");
+  b.Field("_cameraObject", &L::_cameraObject)
+      .Field("_mobileUI", &L::_mobileUI)
+      .Field("_chatUI", &L::_chatUI)
+      .Field("_bgMobilePurchasing", &L::_bgMobilePurchasing)
+      .Field("_boyDialogueParentObjectGoDrive", &L::_boyDialogueParentObjectGoDrive)
+      .Field("_boyIcon", &L::_boyIcon)
+      .Field("_girlIcon", &L::_girlIcon)
+      .Field("_boyDialgueBar", &L::_boyDialgueBar)
+      .Field("_girlDialgueBar", &L::_girlDialgueBar)
+      .Field("_yes_Lie_GoDrive", &L::_yes_Lie_GoDrive)
+      .Field("_no_Truth_GoDrive", &L::_no_Truth_GoDrive)
+      .Field("_yes_Lie_StealFatherCar", &L::_yes_Lie_StealFatherCar)
+      .Field("_no_Truth_StealFatherCar", &L::_no_Truth_StealFatherCar)
+      .Field("_letsGoForDrive", &L::_letsGoForDrive)
+      .Field("_stealFatherCar", &L::_stealFatherCar)
+      .Field("_objective", &L::_objective)
+      .Field("_ambience", &L::_ambience)
+      .Field("_messagesound", &L::_messagesound)
+      .Field("Boy", &L::Boy)
+      .Field("Iphone", &L::Iphone)
+      .Field("cameramove", &L::cameramove)
+      .Handler("GetMobile", &L::GetMobile)
+      .Handler("OnClick_LetsGoForDrive", &L::OnClick_LetsGoForDrive)
+      .Handler("OnClick_StealFatherCar", &L::OnClick_StealFatherCar)
+      .Handler("StealFatherCar", &L::StealFatherCar)
+      .Handler("Yes_Lie_ForGoDrive", &L::Yes_Lie_ForGoDrive)
+      .Handler("No_Truth_ForGoDrive", &L::No_Truth_ForGoDrive)
+      .Handler("Yes_Lie_ForStealFatherCar", &L::Yes_Lie_ForStealFatherCar)
+      .Handler("No_Truth_ForStealFatherCar", &L::No_Truth_ForStealFatherCar)
+      .Handler("PurchaseMobile", &L::PurchaseMobile)
+      .Handler("HideMobilePhone", &L::HideMobilePhone)
+      .Handler("MobileCameraSwitching", &L::StartMobileCameraSwitching)
+      .Handler("AdsCalling", &L::AdsCalling)
+      .Handler("OnAd", &L::OnAd)
+      .HandlerFn("LetsGo_ForDriveDialgue", [](L& l) { l.RunExchange(E::DriveQuestion); })
+      .HandlerFn("StealFatherCarDialogue", [](L& l) { l.RunExchange(E::CarQuestion); })
+      .HandlerFn("OnYesDialogue_ForGoDrive", [](L& l) { l.RunExchange(E::DriveYes); })
+      .HandlerFn("OnNoDialogue_ForGoDrive", [](L& l) { l.RunExchange(E::DriveNo); })
+      .HandlerFn("OnYesDialogue_ForStealFatherCar", [](L& l) { l.RunExchange(E::CarYes); })
+      .HandlerFn("OnNoDialogue_ForStealFatherCar", [](L& l) { l.RunExchange(E::CarNo); });
+  AddChatChoiceMembers(b, [](L& l) -> ChatChoiceKit& { return l.kit; },
+                       [](L& l) -> CelebrationSequence& { return l.celebration; });
+  AddCelebrationMembers(b, [](L& l) -> CelebrationSequence& { return l.celebration; }, "LevelCompleteUI");
 }
 
 }  // namespace vh

@@ -97,4 +97,7 @@ class Level3Manager : public Component {
   bool answerChosen_ = false;
 };
 
+// Registers Level3Manager with the type registry.
+void RegisterLevel3Manager();
+
 }  // namespace vh

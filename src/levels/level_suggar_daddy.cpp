@@ -1,5 +1,6 @@
 #include "levels/level_suggar_daddy.h"
 
+#include "platform/core/reflection.h"
 #include "platform/physics/rigidbody.h"
 
 namespace vh {
@@ -47,6 +48,29 @@ void LevelSuggarDaddy::StopHeart() {
   if (auto* ref = Need(boy_camera, *this, "boy_camera")) ref->SetActive(false);
   if (auto* ref = Need(Girl, *this, "Girl")) ref->SetTrigger("Dance");
   celebration.ScheduleSuccessHeart();
+}
+
+void RegisterLevelSuggarDaddy() {
+  auto& r = TypeRegistry::Get();
+  auto h = r.Register<LevelSuggarDaddy>("LevelSuggarDaddy");
+  h.Field("suggardady_camera", &LevelSuggarDaddy::suggardady_camera)
+      .Field("girl_camera", &LevelSuggarDaddy::girl_camera)
+      .Field("boy_camera", &LevelSuggarDaddy::boy_camera)
+      .Field("final_camera", &LevelSuggarDaddy::final_camera)
+      .Field("Player", &LevelSuggarDaddy::Player)
+      .Field("Girl", &LevelSuggarDaddy::Girl)
+      .Field("heartimage", &LevelSuggarDaddy::heartimage)
+      .Field("arrow", &LevelSuggarDaddy::arrow)
+      .Field("LeftArm", &LevelSuggarDaddy::LeftArm)
+      .Field("RightArm", &LevelSuggarDaddy::RightArm)
+      .Field("HeartParticles", &LevelSuggarDaddy::HeartParticles)
+      .Field("GameplaySound", &LevelSuggarDaddy::GameplaySound)
+      .Field("HeartAnimationImage", [](LevelSuggarDaddy& c) -> Ref<Image>& { return c.heart.HeartAnimationImage; })
+      .Handler("GoHeart", &LevelSuggarDaddy::GoHeart)
+      .Handler("FellDown", &LevelSuggarDaddy::FellDown)
+      .Handler("StopHeart", &LevelSuggarDaddy::StopHeart)
+      .Handler("HideHeart", &LevelSuggarDaddy::HideHeart);
+  AddCelebrationMembers(h, [](LevelSuggarDaddy& c) -> CelebrationSequence& { return c.celebration; });
 }
 
 }  // namespace vh

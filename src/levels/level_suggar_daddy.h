@@ -52,4 +52,7 @@ class LevelSuggarDaddy : public Component {
   Tweener slide_;
 };
 
+// Registers LevelSuggarDaddy with the type registry.
+void RegisterLevelSuggarDaddy();
+
 }  // namespace vh

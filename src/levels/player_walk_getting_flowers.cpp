@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "levels/pose_readouts.h"
 #include "platform/core/missing_reference.h"
+#include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -151,6 +153,32 @@ void PlayerWalkGettingFlowers::LevelFailDialgue() {
 
 void PlayerWalkGettingFlowers::PlayHearts(std::size_t i) {
   RefAt(ProbesGettingHeart, i, "PlayerWalkGettingFlowers", "ProbesGettingHeart").Play();
+}
+
+void RegisterPlayerWalkGettingFlowers() {
+  auto w = TypeRegistry::Get().Register<PlayerWalkGettingFlowers>("PlayerWalkGettingFlowers");
+  w.Field("forwardSpeed", &PlayerWalkGettingFlowers::forwardSpeed)
+      .Field("steerSpeed", &PlayerWalkGettingFlowers::steerSpeed)
+      .Field("Player", &PlayerWalkGettingFlowers::Player)
+      .Field("Girl", &PlayerWalkGettingFlowers::Girl)
+      .Field("Boy", &PlayerWalkGettingFlowers::Boy)
+      .Field("PlayerHandProbs", &PlayerWalkGettingFlowers::PlayerHandProbs)
+      .Field("ProbesGettingHeart", &PlayerWalkGettingFlowers::ProbesGettingHeart)
+      .Field("CameraSwitch", &PlayerWalkGettingFlowers::CameraSwitch)
+      .Field("PlayerRig", &PlayerWalkGettingFlowers::PlayerRig)
+      .Field("GameplaySound", &PlayerWalkGettingFlowers::GameplaySound)
+      .Field("levelFailUI", &PlayerWalkGettingFlowers::levelFailUI)
+      .Handler("MoveCharacter", &PlayerWalkGettingFlowers::MoveCharacter)
+      .Handler("FlowerChecking", &PlayerWalkGettingFlowers::FlowerChecking)
+      .Handler("Flower1", &PlayerWalkGettingFlowers::Flower1)
+      .Handler("Flower2", &PlayerWalkGettingFlowers::Flower2)
+      .Handler("Flower3", &PlayerWalkGettingFlowers::Flower3)
+      .Handler("Flower4", &PlayerWalkGettingFlowers::Flower4)
+      .Handler("LevelFailDialgue", &PlayerWalkGettingFlowers::LevelFailDialgue)
+      .Handler("VictoryOnSlap", &PlayerWalkGettingFlowers::VictoryOnSlap)
+      .Handler("VictoryOnFlower", &PlayerWalkGettingFlowers::VictoryOnFlower);
+  AddPoseReadouts(w, false);
+  AddCelebrationMembers(w, [](PlayerWalkGettingFlowers& c) -> CelebrationSequence& { return c.celebration; });
 }
 
 }  // namespace vh

@@ -67,4 +67,7 @@ class PlayerWalkGettingFlowers : public Component {
   void HandOver(std::size_t element);
 };
 
+// Registers PlayerWalkGettingFlowers with the type registry.
+void RegisterPlayerWalkGettingFlowers();
+
 }  // namespace vh

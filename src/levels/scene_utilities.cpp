@@ -2,6 +2,7 @@
 
 #include "levels/kiss_controller.h"
 #include "platform/core/clock.h"
+#include "platform/core/reflection.h"
 #include "platform/physics/collider.h"
 #include "plugin/ads/in_game_ads.h"
 #include "toolkit/kiss_meter.h"
@@ -94,5 +95,51 @@ void EventManagement::OnDisable() { Disable.Invoke(); }
 
 void ActiveSwitch::SwitchOff() { Target().SetActive(false); }
 void ActiveSwitch::SwitchOn() { Target().SetActive(true); }
+
+void RegisterSceneUtilities() {
+  auto& r = TypeRegistry::Get();
+  r.Register<TweenAnimation>("TweenAnimation")
+      .Field("endValue", &TweenAnimation::endValue)
+      .Field("duration", &TweenAnimation::duration)
+      .Field("delay", &TweenAnimation::delay)
+      .Field("ease", &TweenAnimation::ease)
+      .Handler("DOPlay", &TweenAnimation::DOPlay);
+
+  r.Register<ChangeFocus>("ChangeFocus")
+      .Field("focusPointDoAnim", &ChangeFocus::focusPointDoAnim)
+      .Field("followPointDoAnim", &ChangeFocus::followPointDoAnim)
+      .Handler("DoFocus", &ChangeFocus::DoFocus)
+      .Handler("ResetDollyPosition", &ChangeFocus::ResetDollyPosition)
+      .Handler("CallShowSuccessHeartMethod", &ChangeFocus::CallShowSuccessHeartMethod);
+
+  r.Register<ChangeFocusOnKiss>("ChangeFocusOnKiss").Handler("ResetDollyPosition", &ChangeFocusOnKiss::ResetDollyPosition);
+
+  r.Register<CharacterActive>("CharacterActive").Field("Player", &CharacterActive::Player);
+
+  r.Register<CharacterAnimator>("CharacterAnimator").Field("animator", &CharacterAnimator::animator);
+
+  r.Register<KissSoundManager>("KissSoundManager")
+      .Field("Kiss", &KissSoundManager::Kiss)
+      .Handler("KissSoundOn", &KissSoundManager::KissSoundOn);
+
+  r.Register<HertTrigger>("HertTrigger").Field("brokenheart", &HertTrigger::brokenheart);
+
+  r.Register<Rotate>("Rotate").Field("angle", &Rotate::angle);
+
+  r.Register<EventManagement>("EventManagement")
+      .Field("TriggerEnter", &EventManagement::TriggerEnter)
+      .Field("TriggerExit", &EventManagement::TriggerExit)
+      .Field("Enable", &EventManagement::Enable)
+      .Field("Disable", &EventManagement::Disable);
+
+  r.Register<ClimbLevelManager>("ClimbLevelManager");
+
+  r.Register<EmptyClass>("EmptyClass");
+
+  r.Register<ActiveSwitch>("ActiveSwitch")
+      .Field("target", &ActiveSwitch::target)
+      .Handler("SwitchOff", &ActiveSwitch::SwitchOff)
+      .Handler("SwitchOn", &ActiveSwitch::SwitchOn);
+}
 
 }  // namespace vh

@@ -132,4 +132,7 @@ class ActiveSwitch : public Component {
   GameObject& Target() const { return target ? *target : gameObject(); }
 };
 
+// Registers the scene utilities above with the type registry, in the order they are declared.
+void RegisterSceneUtilities();
+
 }  // namespace vh

@@ -1,5 +1,6 @@
 #include "levels/sneak_controller.h"
 
+#include "platform/core/reflection.h"
 #include "platform/ui/ui_tweens.h"
 
 namespace vh {
@@ -117,6 +118,43 @@ void SneakController::OnCelebrationStep(CelebrationHook hook) {
     default:
       break;
   }
+}
+
+void RegisterSneakController() {
+  auto& r = TypeRegistry::Get();
+  auto s = r.Register<SneakController>("SneakController");
+  s.Property("instance", [](SneakController&) { return SneakController::instance; })
+      .Field("Boy", &SneakController::Boy)
+      .Field("SneakBarFiller", [](SneakController& c) -> Ref<Image>& { return c.meter.HeartFilller; })
+      .Field("changeRateUp", [](SneakController& c) -> float& { return c.meter.changeRateUp; })
+      .Field("percentage", [](SneakController& c) -> float& { return c.meter.percentage; })
+      .Field("isPressed", [](SneakController& c) -> bool& { return c.meter.held; })
+      .Field("VictoryBool", [](SneakController& c) -> bool& { return c.meter.VictoryBool; })
+      .Field("SneakButton", &SneakController::SneakButton)
+      .Field("StageText", &SneakController::StageText)
+      .Field("TapToStartSneakbutton", &SneakController::TapToStartSneakbutton)
+      .Field("UiClickSound", &SneakController::UiClickSound)
+      .Field("boyPathFollower", &SneakController::boyPathFollower)
+      .Field("cameraPathFollower", &SneakController::cameraPathFollower)
+      .Field("IsMove", &SneakController::IsMove)
+      .Field("FOVCustomize", &SneakController::fovCustomize)
+      .Field("FunnySound", &SneakController::FunnySound)
+      .Field("RunningAudioSource", &SneakController::RunningAudioSource)
+      .Field("WalkSounds", &SneakController::WalkSounds)
+      .Field("IsWalking", &SneakController::IsWalking)
+      .Field("_holdToSneakButton", &SneakController::_holdToSneakButton)
+      .Field("_holdToSneakButtonTransform", &SneakController::_holdToSneakButtonTransform)
+      .Field("_fillerImageTransform", &SneakController::_fillerImageTransform)
+      .Property("footsteps", [](SneakController& c) { return c.footsteps(); })
+      .Handler("TapToStartSneak", &SneakController::TapToStartSneak)
+      .Handler("OnTapToSneakButtonPressed", &SneakController::OnTapToSneakButtonPressed)
+      .Handler("OnTap", &SneakController::OnTap)
+      .Handler("OnUnTap", &SneakController::OnUnTap)
+      .Handler("FunnySoundPlay", &SneakController::FunnySoundPlay)
+      .Handler("FunnySoundPause", &SneakController::FunnySoundPause)
+      .Handler("StopFootstepRoutine", &SneakController::StopFootstepRoutine)
+      .Handler("Victory", &SneakController::Victory);
+  AddCelebrationMembers(s, [](SneakController& c) -> CelebrationSequence& { return c.celebration; });
 }
 
 }  // namespace vh

@@ -94,4 +94,7 @@ class SneakController : public Component,
   int footsteps_ = 0;
 };
 
+// Registers SneakController with the type registry.
+void RegisterSneakController();
+
 }  // namespace vh

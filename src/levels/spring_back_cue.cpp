@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/clock.h"
+#include "platform/core/reflection.h"
 
 namespace vh {
 
@@ -31,6 +32,15 @@ void SpringBackCue::Update() {
       if (hint) hint->SetActive(false);
     }
   }
+}
+
+void RegisterSpringBackCue() {
+  TypeRegistry::Get()
+      .Register<SpringBackCue>("SpringBackCue")
+      .Field("items", &SpringBackCue::items)
+      .Field("hint", &SpringBackCue::hint)
+      .Field("sound", &SpringBackCue::sound)
+      .Property("cues", [](SpringBackCue& c) { return c.cues(); });
 }
 
 }  // namespace vh

@@ -27,4 +27,7 @@ class SpringBackCue : public Component {
   int cues_ = 0;
 };
 
+// Registers SpringBackCue with the type registry.
+void RegisterSpringBackCue();
+
 }  // namespace vh

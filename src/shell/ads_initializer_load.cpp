@@ -1,5 +1,6 @@
 #include "shell/ads_initializer_load.h"
 
+#include "platform/core/reflection.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_tweens.h"
 
@@ -11,5 +12,12 @@ void AdsInitializerLoad::Start() {
 }
 
 void AdsInitializerLoad::AdSceneLoad() { SceneManager::LoadScene("Ads_Initializer"); }
+
+void RegisterAdsInitializerLoad() {
+  auto& r = TypeRegistry::Get();
+  r.Register<AdsInitializerLoad>("AdsInitializerLoad")
+      .Field("slider", &AdsInitializerLoad::slider)
+      .Handler("AdSceneLoad", &AdsInitializerLoad::AdSceneLoad);
+}
 
 }  // namespace vh

@@ -17,4 +17,7 @@ class AdsInitializerLoad : public Component {
   void AdSceneLoad();
 };
 
+// Registers AdsInitializerLoad with the type registry.
+void RegisterAdsInitializerLoad();
+
 }  // namespace vh

@@ -5,10 +5,11 @@
 #include "platform/animation/rig.h"
 #include "platform/core/clock.h"
 #include "platform/core/missing_reference.h"
+#include "platform/core/reflection.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
-#include "shell/store_keys.h"
 #include "shell/rewarded_offer.h"
+#include "shell/store_keys.h"
 
 namespace vh {
 
@@ -64,6 +65,22 @@ void SpecialDateIntro::NoThanks() {
   HangOutPanel->SetActive(false);
   Intro->SetActive(false);
   Debug::Log("Car Level");
+}
+
+void RegisterSpecialDateIntro() {
+  auto& r = TypeRegistry::Get();
+  r.Register<SpecialDateIntro>("SpecialDateIntro")
+      .Field("Iphone", &SpecialDateIntro::Iphone)
+      .Field("HangOutPanel", &SpecialDateIntro::HangOutPanel)
+      .Field("DilaogueChunks", &SpecialDateIntro::DilaogueChunks)
+      .Field("LeftArm", &SpecialDateIntro::LeftArm)
+      .Field("Level", &SpecialDateIntro::Level)
+      .Field("Intro", &SpecialDateIntro::Intro)
+      .Field("changeRateUp", &SpecialDateIntro::changeRateUp)
+      .Field("IkWeightleft", &SpecialDateIntro::IkWeightleft)
+      .Handler("Ofcourse", &SpecialDateIntro::Ofcourse)
+      .Handler("HangKissLevel", &SpecialDateIntro::HangKissLevel)
+      .Handler("NoThanks", &SpecialDateIntro::NoThanks);
 }
 
 }  // namespace vh

@@ -36,4 +36,7 @@ class SpecialDateIntro : public Component {
   GameObject& LevelRoot(std::size_t i) const;
 };
 
+// Registers SpecialDateIntro with the type registry.
+void RegisterSpecialDateIntro();
+
 }  // namespace vh

@@ -6,4 +6,7 @@ namespace vh {
 
 class SpecialDateScenario : public Component {};
 
+// Registers SpecialDateScenario with the type registry.
+void RegisterSpecialDateScenario();
+
 }  // namespace vh

@@ -2,18 +2,19 @@
 
 #include <string>
 
-#include "plugin/ads/hybrid_ad_manager.h"
-#include "plugin/ads/in_game_ads.h"
-#include "plugin/ads/rewarded_video_not_available.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/reflection.h"
 #include "platform/device/device.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
-#include "shell/store_keys.h"
+#include "plugin/ads/hybrid_ad_manager.h"
+#include "plugin/ads/in_game_ads.h"
+#include "plugin/ads/rewarded_video_not_available.h"
 #include "plugin/services/remote_config.h"
 #include "shell/level_complete_ui.h"
+#include "shell/store_keys.h"
 
 namespace vh {
 
@@ -71,5 +72,30 @@ void GamePlayManager::TapSound() { Tap->Play(); }
 void GamePlayManager::HighVibrate() { Device::Current().Vibrate(); }
 
 void GamePlayManager::Reward2x() { LevelCompleteUI->HeartImageFiller->SetFillAmount(0.6f); }
+
+void RegisterGamePlayManager() {
+  auto& r = TypeRegistry::Get();
+  r.Register<GamePlayManager>("GamePlayManager")
+      .Field("CashText", &GamePlayManager::CashText)
+      .Field("CashBarImage", &GamePlayManager::CashBarImage)
+      .Field("HomeBarIamage", &GamePlayManager::HomeBarIamage)
+      .Field("UI", &GamePlayManager::UI)
+      .Field("Click", &GamePlayManager::Click)
+      .Field("Tap", &GamePlayManager::Tap)
+      .Field("MovePositionhome", &GamePlayManager::MovePositionhome)
+      .Field("Movepositioncash", &GamePlayManager::Movepositioncash)
+      .Field("LevelCompleteUI", &GamePlayManager::LevelCompleteUI)
+      .Field("Loading", &GamePlayManager::Loading)
+      .Field("loadingslider", &GamePlayManager::loadingslider)
+      .Property("Instance", [](GamePlayManager&) { return GamePlayManager::Instance; })
+      .Handler("LoadingScreen", &GamePlayManager::LoadingScreen)
+      .Handler("Home", &GamePlayManager::Home)
+      .Handler("HideUI", &GamePlayManager::HideUI)
+      .Handler("UISound", &GamePlayManager::UISound)
+      .Handler("ClickSound", &GamePlayManager::ClickSound)
+      .Handler("TapSound", &GamePlayManager::TapSound)
+      .Handler("HighVibrate", &GamePlayManager::HighVibrate)
+      .Handler("Reward2x", &GamePlayManager::Reward2x);
+}
 
 }  // namespace vh

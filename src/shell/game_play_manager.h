@@ -52,4 +52,7 @@ class GamePlayManager : public Component {
   Routine LoadMainMenuLater();
 };
 
+// Registers GamePlayManager with the type registry.
+void RegisterGamePlayManager();
+
 }  // namespace vh

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "plugin/ads/in_game_ads.h"
+#include "platform/core/reflection.h"
 #include "platform/device/device.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
@@ -11,11 +11,12 @@
 #include "platform/ui/particle_image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
-#include "shell/store_keys.h"
+#include "plugin/ads/in_game_ads.h"
 #include "plugin/services/firebase_setup.h"
 #include "shell/rewarded_offer.h"
 #include "shell/saturating.h"
 #include "shell/shell_log.h"
+#include "shell/store_keys.h"
 
 namespace vh {
 
@@ -117,5 +118,35 @@ void LevelCompleteUI::SaveFillValue() {
 float LevelCompleteUI::GetFillValue() const { return HeartImageFiller->fillAmount(); }
 
 void LevelCompleteUI::HighVibration() { Device::Current().Vibrate(); }
+
+void RegisterLevelCompleteUI() {
+  auto& r = TypeRegistry::Get();
+  r.Register<LevelCompleteUI>("LevelCompleteUI")
+      .Field("ClickImage", &LevelCompleteUI::ClickImage)
+      .Field("HeartImage", &LevelCompleteUI::HeartImage)
+      .Field("Friend", &LevelCompleteUI::Friend)
+      .Field("HeartImageFiller", &LevelCompleteUI::HeartImageFiller)
+      .Field("Rewards2x", &LevelCompleteUI::Rewards2x)
+      .Field("Next", &LevelCompleteUI::Next)
+      .Field("SpecialDate", &LevelCompleteUI::SpecialDate)
+      .Field("LevelCompleteCash", &LevelCompleteUI::LevelCompleteCash)
+      .Field("dateLevelNumber", &LevelCompleteUI::dateLevelNumber)
+      .Field("statusText", &LevelCompleteUI::statusText)
+      .Field("cashParticles", &LevelCompleteUI::cashParticles)
+      .Field("canvasGroup", &LevelCompleteUI::canvasGroup)
+      .Field("NameStatus", &LevelCompleteUI::NameStatus)
+      .Property("GetFillValue", [](LevelCompleteUI& p) { return p.GetFillValue(); })
+      .Handler("LoadFillValue", &LevelCompleteUI::LoadFillValue)
+      .Handler("Show", &LevelCompleteUI::Show)
+      .Handler("FillHeart", &LevelCompleteUI::FillHeart)
+      .Handler("ShowDoubleRewardButtonAnimation", &LevelCompleteUI::ShowDoubleRewardButtonAnimation)
+      .Handler("ShowNextButton", &LevelCompleteUI::ShowNextButton)
+      .Handler("Reward2x", &LevelCompleteUI::Reward2x)
+      .Handler("Money2x", &LevelCompleteUI::Money2x)
+      .Handler("SaveFillValue", &LevelCompleteUI::SaveFillValue)
+      // A button may be bound to it; the value it reads is the GetFillValue property.
+      .HandlerFn("GetFillValue", [](LevelCompleteUI& p) { static_cast<void>(p.GetFillValue()); })
+      .Handler("HighVibration", &LevelCompleteUI::HighVibration);
+}
 
 }  // namespace vh

@@ -51,4 +51,7 @@ class LevelCompleteUI : public Component {
   void HighVibration();
 };
 
+// Registers LevelCompleteUI with the type registry.
+void RegisterLevelCompleteUI();
+
 }  // namespace vh

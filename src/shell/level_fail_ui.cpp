@@ -1,11 +1,12 @@
 #include "shell/level_fail_ui.h"
 
-#include "plugin/ads/hybrid_ad_manager.h"
-#include "plugin/ads/in_game_ads.h"
+#include "platform/core/reflection.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_tweens.h"
+#include "plugin/ads/hybrid_ad_manager.h"
+#include "plugin/ads/in_game_ads.h"
 #include "shell/game_play_manager.h"
 
 namespace vh {
@@ -31,6 +32,16 @@ Routine LevelFailUI::ReloadLater() {
   InGameAds::Instance().HideMrecBanners();
   co_await Wait(kRetryDelay);
   SceneManager::LoadScene("Gameplay");
+}
+
+void RegisterLevelFailUI() {
+  auto& r = TypeRegistry::Get();
+  r.Register<LevelFailUI>("LevelFailUI")
+      .Field("canvasGroup", &LevelFailUI::canvasGroup)
+      .Field("HoldToSneak", &LevelFailUI::HoldToSneak)
+      .Field("SneakFillBar", &LevelFailUI::SneakFillBar)
+      .Handler("Show", &LevelFailUI::Show)
+      .Handler("Retry", &LevelFailUI::Retry);
 }
 
 }  // namespace vh

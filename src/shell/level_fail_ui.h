@@ -24,4 +24,7 @@ class LevelFailUI : public Component {
   Routine ReloadLater();
 };
 
+// Registers LevelFailUI with the type registry.
+void RegisterLevelFailUI();
+
 }  // namespace vh

@@ -2,15 +2,16 @@
 
 #include <fmt/format.h>
 
-#include "plugin/ads/hybrid_ad_manager.h"
+#include "platform/core/reflection.h"
 #include "platform/render/render_settings.h"
 #include "platform/store/player_prefs.h"
-#include "shell/store_keys.h"
+#include "plugin/ads/hybrid_ad_manager.h"
+#include "plugin/ads/in_game_ads.h"
 #include "plugin/services/firebase_setup.h"
 #include "shell/game_play_manager.h"
-#include "plugin/ads/in_game_ads.h"
 #include "shell/saturating.h"
 #include "shell/shell_log.h"
+#include "shell/store_keys.h"
 
 namespace vh {
 
@@ -105,6 +106,24 @@ void LevelManager::LoadScene() { StartCoroutine(LoadGameplayLater()); }
 Routine LevelManager::LoadGameplayLater() {
   co_await Wait(kSceneLoadDelay);
   SceneManager::LoadScene("Gameplay");
+}
+
+void RegisterLevelManager() {
+  auto& r = TypeRegistry::Get();
+  r.Register<LevelManager>("LevelManager")
+      .Field("levels", &LevelManager::levels)
+      .Field("dateLevels", &LevelManager::dateLevels)
+      .Field("GirlUnlockedPopup", &LevelManager::GirlUnlockedPopup)
+      .Field("NightSkyBox", &LevelManager::NightSkyBox)
+      .Field("DefaultSkyBox", &LevelManager::DefaultSkyBox)
+      .Handler("OnNextButtonPressed", &LevelManager::OnNextButtonPressed)
+      .Handler("LoadNextLevel", &LevelManager::LoadNextLevel)
+      .Handler("SpecialDateLevel", &LevelManager::SpecialDateLevel)
+      .Handler("LoadSpecialDateLevel", &LevelManager::LoadSpecialDateLevel)
+      .Handler("HideGirlPurchasePopup1", &LevelManager::HideGirlPurchasePopup1)
+      .Handler("HideGirlPurchasePopup2", &LevelManager::HideGirlPurchasePopup2)
+      .Handler("HideGirlPurchasePopup3", &LevelManager::HideGirlPurchasePopup3)
+      .Handler("LoadScene", &LevelManager::LoadScene);
 }
 
 }  // namespace vh

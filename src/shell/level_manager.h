@@ -40,4 +40,7 @@ class LevelManager : public Component {
   Routine LoadGameplayLater();
 };
 
+// Registers LevelManager with the type registry.
+void RegisterLevelManager();
+
 }  // namespace vh

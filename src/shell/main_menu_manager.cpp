@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "plugin/base/ad_enums.h"
-#include "plugin/ads/hybrid_ad_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/content.h"
+#include "platform/core/missing_reference.h"
+#include "platform/core/reflection.h"
 #include "platform/device/device.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
@@ -15,12 +15,13 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
-#include "shell/store_keys.h"
+#include "plugin/ads/hybrid_ad_manager.h"
+#include "plugin/base/ad_enums.h"
 #include "plugin/services/firebase_setup.h"
 #include "plugin/services/remote_config.h"
 #include "shell/shell_log.h"
+#include "shell/store_keys.h"
 #include "shell/store_links.h"
-#include "platform/core/missing_reference.h"
 
 namespace vh {
 namespace {
@@ -192,5 +193,49 @@ void MainMenuManager::ShowInterstitial() {
 void MainMenuManager::ButtonClick() { ButtonClickSound->Play(); }
 void MainMenuManager::Clicksound() { click->Play(); }
 void MainMenuManager::HighVibration() { Device::Current().Vibrate(); }
+
+void RegisterMainMenuManager() {
+  auto& r = TypeRegistry::Get();
+  r.Register<MainMenuManager>("MainMenuManager")
+      .Field("SettingsPanel", &MainMenuManager::SettingsPanel)
+      .Field("GirlsPanel", &MainMenuManager::GirlsPanel)
+      .Field("MainMenuSound", &MainMenuManager::MainMenuSound)
+      .Field("ButtonClickSound", &MainMenuManager::ButtonClickSound)
+      .Field("ui", &MainMenuManager::ui)
+      .Field("click", &MainMenuManager::click)
+      .Field("VolumeSlider", &MainMenuManager::VolumeSlider)
+      .Field("VibrationSlider", &MainMenuManager::VibrationSlider)
+      .Field("GirlsBuyButton", &MainMenuManager::GirlsBuyButton)
+      .Field("GirlLock", &MainMenuManager::GirlLock)
+      .Field("GirlHeartNumber", &MainMenuManager::GirlHeartNumber)
+      .Field("BuyButtons", &MainMenuManager::BuyButtons)
+      .Field("GirlfriendButtons", &MainMenuManager::GirlfriendButtons)
+      .Field("NotEnoughCoinPanel", &MainMenuManager::NotEnoughCoinPanel)
+      .Field("CashTest", &MainMenuManager::CashTest)
+      .Field("Loading", &MainMenuManager::Loading)
+      .Field("LoadingSlider", &MainMenuManager::LoadingSlider)
+      .Handler("TapToPlay", &MainMenuManager::TapToPlay)
+      .Handler("OnClickSettings", &MainMenuManager::OnClickSettings)
+      .Handler("OnClickOkButton", &MainMenuManager::OnClickOkButton)
+      .Handler("OnClickGirls", &MainMenuManager::OnClickGirls)
+      .Handler("OnClickHome", &MainMenuManager::OnClickHome)
+      .Handler("SoundValueChanged", &MainMenuManager::SoundValueChanged)
+      .Handler("BuyGirl1", &MainMenuManager::BuyGirl1)
+      .Handler("BuyGirl2", &MainMenuManager::BuyGirl2)
+      .Handler("BuyGirl3", &MainMenuManager::BuyGirl3)
+      .Handler("NotEnoughCoinOk", &MainMenuManager::NotEnoughCoinOk)
+      .Handler("SelectDefaultGirl", &MainMenuManager::SelectDefaultGirl)
+      .Handler("SelectGirlFriend1", &MainMenuManager::SelectGirlFriend1)
+      .Handler("SelectGirlFriend2", &MainMenuManager::SelectGirlFriend2)
+      .Handler("SelectGirlFriend3", &MainMenuManager::SelectGirlFriend3)
+      .Handler("MoreGames", &MainMenuManager::MoreGames)
+      .Handler("RateUs", &MainMenuManager::RateUs)
+      .Handler("PrivacyPolicy", &MainMenuManager::PrivacyPolicy)
+      .Handler("CrossPromotion", &MainMenuManager::CrossPromotion)
+      .Handler("ShowInterstitial", &MainMenuManager::ShowInterstitial)
+      .Handler("ButtonClick", &MainMenuManager::ButtonClick)
+      .Handler("Clicksound", &MainMenuManager::Clicksound)
+      .Handler("HighVibration", &MainMenuManager::HighVibration);
+}
 
 }  // namespace vh

@@ -77,4 +77,7 @@ class MainMenuManager : public Component {
   Routine LoadGameplayLater();
 };
 
+// Registers MainMenuManager with the type registry.
+void RegisterMainMenuManager();
+
 }  // namespace vh

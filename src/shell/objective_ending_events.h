@@ -18,4 +18,7 @@ class ObjectiveEndingEvents : public Component {
   Routine EndLater();
 };
 
+// Registers ObjectiveEndingEvents with the type registry.
+void RegisterObjectiveEndingEvents();
+
 }  // namespace vh

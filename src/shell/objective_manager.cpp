@@ -1,5 +1,6 @@
 #include "shell/objective_manager.h"
 
+#include "platform/core/reflection.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
 #include "shell/store_keys.h"
@@ -24,6 +25,16 @@ void ObjectiveManager::ShowObjectiveForLevel(int level) {
     return;
   }
   for (std::size_t i = 0; i < objectives.size(); ++i) objectives[i]->SetActive(i == static_cast<std::size_t>(level));
+}
+
+void RegisterObjectiveManager() {
+  auto& r = TypeRegistry::Get();
+  r.Register<ObjectiveManager>("ObjectiveManager")
+      .Field("objectives", &ObjectiveManager::objectives)
+      .Field("playButton", &ObjectiveManager::playButton)
+      .Field("currentLevel", &ObjectiveManager::currentLevel)
+      .Handler("OnPlayButtonTapped", &ObjectiveManager::OnPlayButtonTapped)
+      .Handler("ShowObjectiveForLevel", &ObjectiveManager::ShowObjectiveForLevel);
 }
 
 }  // namespace vh

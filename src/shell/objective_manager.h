@@ -27,4 +27,7 @@ class ObjectiveManager : public Component {
   Connection play_;  // the play button's click, until the manager goes
 };
 
+// Registers ObjectiveManager with the type registry.
+void RegisterObjectiveManager();
+
 }  // namespace vh

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/reflection.h"
 #include "platform/store/player_prefs.h"
 #include "shell/store_keys.h"
 
@@ -22,6 +23,13 @@ void StageTextManager::ShowObjectiveForLevel(int level) {
     objectives[i]->SetActive(true);
     Debug::Logf("Objective Value{}", i);
   }
+}
+
+void RegisterStageTextManager() {
+  auto& r = TypeRegistry::Get();
+  r.Register<StageTextManager>("StageTextManager")
+      .Field("objectives", &StageTextManager::objectives)
+      .Handler("ShowObjectiveForLevel", &StageTextManager::ShowObjectiveForLevel);
 }
 
 }  // namespace vh

@@ -17,4 +17,7 @@ class StageTextManager : public Component {
   void ShowObjectiveForLevel(int level);
 };
 
+// Registers StageTextManager with the type registry.
+void RegisterStageTextManager();
+
 }  // namespace vh

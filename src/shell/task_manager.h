@@ -16,4 +16,7 @@ class TaskManager : public Component {
   Routine CloseCutsceneLater();
 };
 
+// Registers TaskManager with the type registry.
+void RegisterTaskManager();
+
 }  // namespace vh

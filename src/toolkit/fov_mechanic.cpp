@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
@@ -145,6 +146,38 @@ void FOVGraphic::FillMesh(Mesh& mesh) {
   mesh.SetVertices(vertices_);
   mesh.SetTriangles(triangles_);
   mesh.RecalculateNormals();
+}
+
+void RegisterFOVMechanic() {
+  auto& r = TypeRegistry::Get();
+  r.Register<FOVMechanic>("FOVMechanic")
+      .Field("obstacleMask", &FOVMechanic::obstacleMask)
+      .Field("playerMask", &FOVMechanic::playerMask)
+      .Field("viewRadius", &FOVMechanic::viewRadius)
+      .Field("viewAngle", &FOVMechanic::viewAngle, 0.0, 360.0)
+      .Field("patrolColor", &FOVMechanic::patrolColor)
+      .Field("spottedColor", &FOVMechanic::spottedColor)
+      .Field("playerBlockView", &FOVMechanic::playerBlockView)
+      .Field("viewPlane", &FOVMechanic::viewPlane)
+      .Field("OnSpottedEnter", &FOVMechanic::OnSpottedEnter)
+      .Field("OnSpottedStay", &FOVMechanic::OnSpottedStay)
+      .Field("OnSpottedExit", &FOVMechanic::OnSpottedExit)
+      .Property("OnSpottedPlayer", [](FOVMechanic& f) { return static_cast<int>(f.OnSpottedPlayer.size()); })
+      .Field("spottedPlayer", &FOVMechanic::spottedPlayer)
+      .Field("material", &FOVMechanic::material)
+      .Field("previousSpotted", &FOVMechanic::previousSpotted)
+      .Handler("EventLogic", &FOVMechanic::EventLogic)
+      .Handler("UpdatePlayer", &FOVMechanic::UpdatePlayerAt);
+
+  r.Register<FOVGraphic>("FOVGraphic")
+      .Field("fov", &FOVGraphic::fov)
+      .Property("mesh", [](FOVGraphic& g) { return g.mesh() ? g.mesh()->vertexCount() : 0; })
+      .Field("meshRes", &FOVGraphic::meshRes, 0.0, fov::kMaxMeshRes)
+      .Field("stepCount", &FOVGraphic::stepCount)
+      .Field("viewVertex", &FOVGraphic::viewVertex)
+      .Handler("ShootRays", &FOVGraphic::ShootRays)
+      .Handler("CreateMesh", &FOVGraphic::CreateMesh)
+      .Handler("UpdateMesh", &FOVGraphic::UpdateMesh);
 }
 
 }  // namespace vh

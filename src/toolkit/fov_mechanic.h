@@ -133,4 +133,7 @@ class FOVGraphic : public Component, private MeshSource {
   std::vector<int> triangles_;
 };
 
+// Registers FOVMechanic and FOVGraphic with the type registry.
+void RegisterFOVMechanic();
+
 }  // namespace vh

@@ -1,6 +1,7 @@
 #include "toolkit/path_followers.h"
 
 #include "platform/animation/animator.h"
+#include "platform/core/reflection.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -94,6 +95,36 @@ void HandMovement::Update() {
   } else {
     transform().SetPosition(screen);
   }
+}
+
+void RegisterPathFollowers() {
+  auto& r = TypeRegistry::Get();
+  r.Register<PatchCreator>("PatchCreator")
+      .Field("lineRenderer", &PatchCreator::lineRenderer)
+      .Field("mainCamera", &PatchCreator::mainCamera)
+      .Field("points", &PatchCreator::points)
+      .Field("isDrawing", &PatchCreator::isDrawing)
+      .Property("GetPathPoints", [](PatchCreator& p) { return p.GetPathPoints(); });
+
+  r.Register<ObjectMover>("ObjectMover")
+      .Field("pathCreator", &ObjectMover::pathCreator)
+      .Field("speed", &ObjectMover::speed)
+      .Field("pathPoints", &ObjectMover::pathPoints)
+      .Field("targetIndex", &ObjectMover::targetIndex)
+      .Field("isMoving", &ObjectMover::isMoving)
+      .HandlerFn("MoveAlongPath", [](ObjectMover& m) { m.StartCoroutine(m.MoveAlongPath()); });
+
+  r.Register<MoveTowardsBoy>("MoveTowardsBoy")
+      .Field("target", &MoveTowardsBoy::target)
+      .Field("speed", &MoveTowardsBoy::speed)
+      .Field("shouldMove", &MoveTowardsBoy::shouldMove)
+      .Field("Girl", &MoveTowardsBoy::Girl)
+      .Handler("OnMoveButtonPressed", &MoveTowardsBoy::OnMoveButtonPressed);
+
+  r.Register<HandMovement>("HandMovement")
+      .Field("target", &HandMovement::target)
+      .Field("offset", &HandMovement::offset)
+      .Field("camera", &HandMovement::camera);
 }
 
 }  // namespace vh

@@ -80,4 +80,7 @@ class HandMovement : public Component {
   void Update() override;
 };
 
+// Registers PatchCreator, ObjectMover, MoveTowardsBoy and HandMovement with the type registry.
+void RegisterPathFollowers();
+
 }  // namespace vh

@@ -1,5 +1,6 @@
 #include "toolkit/playground.h"
 
+#include "platform/core/reflection.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody.h"
@@ -82,6 +83,28 @@ void PlaygroundDots::LateUpdate() {
     if (dot->activeSelf() != shown) dot->SetActive(shown);
     if (shown) dot->transform().SetPosition(l->GetPosition(i));
   }
+}
+
+void RegisterPlayground() {
+  auto& r = TypeRegistry::Get();
+  r.Register<PlaygroundCorners>("PlaygroundCorners")
+      .Field("corners", &PlaygroundCorners::corners)
+      .Field("current", &PlaygroundCorners::current)
+      .Handler("ShowCorner", &PlaygroundCorners::ShowCorner)
+      .Handler("Next", &PlaygroundCorners::Next);
+
+  r.Register<PlaygroundBallReset>("PlaygroundBallReset").Field("ball", &PlaygroundBallReset::ball);
+
+  r.Register<PlaygroundDots>("PlaygroundDots")
+      .Field("line", &PlaygroundDots::line)
+      .Field("dotSize", &PlaygroundDots::dotSize)
+      .Field("color", &PlaygroundDots::color);
+
+  r.Register<PlaygroundHitFlash>("PlaygroundHitFlash")
+      .Field("material", &PlaygroundHitFlash::material)
+      .Field("hitColor", &PlaygroundHitFlash::hitColor)
+      .Field("flashTime", &PlaygroundHitFlash::flashTime)
+      .Field("hits", &PlaygroundHitFlash::hits);
 }
 
 }  // namespace vh

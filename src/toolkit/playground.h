@@ -73,4 +73,7 @@ class PlaygroundBallReset : public Component {
   glm::vec3 home_{0.0f};
 };
 
+// Registers PlaygroundCorners, PlaygroundBallReset, PlaygroundDots and PlaygroundHitFlash with the type registry.
+void RegisterPlayground();
+
 }  // namespace vh

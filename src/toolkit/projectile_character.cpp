@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -89,6 +90,29 @@ std::vector<glm::vec3> ProjectileCharacter::CalculateTrajectory(const glm::vec3&
   std::vector<glm::vec3> out;
   CalculateTrajectory(start, v, out);
   return out;
+}
+
+void RegisterProjectileCharacter() {
+  auto& r = TypeRegistry::Get();
+  r.Register<ProjectileCharacter>("ProjectileCharacter")
+      .Field("minLaunchForce", &ProjectileCharacter::minLaunchForce)
+      .Field("maxLaunchForce", &ProjectileCharacter::maxLaunchForce)
+      .Field("maxChargeTime", &ProjectileCharacter::maxChargeTime)
+      .Field("maxLaunchAngle", &ProjectileCharacter::maxLaunchAngle)
+      .Field("minLaunchAngle", &ProjectileCharacter::minLaunchAngle)
+      .Field("maxHorizontalAngle", &ProjectileCharacter::maxHorizontalAngle)
+      .Field("trajectoryDistance", &ProjectileCharacter::trajectoryDistance)
+      .Field("aimLine", &ProjectileCharacter::aimLine)
+      .Field("referenceObject", &ProjectileCharacter::referenceObject)
+      .Field("trajectoryResolution", &ProjectileCharacter::trajectoryResolution)
+      .Field("launchDirection", &ProjectileCharacter::launchDirection)
+      .Field("isAiming", &ProjectileCharacter::isAiming)
+      .Field("currentLaunchForce", &ProjectileCharacter::currentLaunchForce)
+      .Field("chargeSpeed", &ProjectileCharacter::chargeSpeed)
+      .Field("touchStartPos", &ProjectileCharacter::touchStartPos)
+      .Handler("Aim", &ProjectileCharacter::Aim)
+      .Handler("LaunchProjectile", &ProjectileCharacter::LaunchProjectile);
+
 }
 
 }  // namespace vh

@@ -57,4 +57,7 @@ class ProjectileCharacter : public Component {
   std::vector<glm::vec3> preview_;
 };
 
+// Registers ProjectileCharacter with the type registry.
+void RegisterProjectileCharacter();
+
 }  // namespace vh

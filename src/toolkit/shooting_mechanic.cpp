@@ -4,6 +4,7 @@
 
 #include "platform/core/content.h"
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "toolkit/fov_mechanic.h"
@@ -103,5 +104,34 @@ void BulletMechanic::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void BulletMechanic::DestroyBullet() { runtime().Destroy(gameObject()); }
+
+void RegisterShootingMechanic() {
+  auto& r = TypeRegistry::Get();
+  r.Register<ShootingMechanic>("ShootingMechanic")
+      .Field("movementSpeed", &ShootingMechanic::movementSpeed)
+      .Field("rotationSpeed", &ShootingMechanic::rotationSpeed)
+      .Field("stayAtDistanceRange", &ShootingMechanic::stayAtDistanceRange)
+      .Field("facePlayer", &ShootingMechanic::facePlayer)
+      .Field("followPlayer", &ShootingMechanic::followPlayer)
+      .Field("stayAtDistance", &ShootingMechanic::stayAtDistance)
+      .Field("shootDelay", &ShootingMechanic::shootDelay)
+      .Field("bulletDestroyDelay", &ShootingMechanic::bulletDestroyDelay)
+      .Field("shootAtSight", &ShootingMechanic::shootAtSight)
+      .Field("player", &ShootingMechanic::player)
+      .Field("bullet", &ShootingMechanic::bullet)
+      .Field("fov", &ShootingMechanic::fov)
+      .Field("nextBullet", &ShootingMechanic::nextBullet)
+      .Property("GetAngle", [](ShootingMechanic& s) { return s.player ? s.GetAngle() : 0.0f; })
+      .Handler("UpdatePlayer", &ShootingMechanic::UpdatePlayer)
+      .Handler("Shoot", &ShootingMechanic::Shoot)
+      .Handler("Move", &ShootingMechanic::Move);
+
+  r.Register<BulletMechanic>("BulletMechanic")
+      .Field("playerMask", &BulletMechanic::playerMask)
+      .Field("speed", &BulletMechanic::speed)
+      .Field("OnHit", &BulletMechanic::OnHit)
+      .Field("body", &BulletMechanic::body)
+      .Handler("DestroyBullet", &BulletMechanic::DestroyBullet);
+}
 
 }  // namespace vh

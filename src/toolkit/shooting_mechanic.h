@@ -73,4 +73,7 @@ class BulletMechanic : public Component {
   void DestroyBullet();
 };
 
+// Registers ShootingMechanic and BulletMechanic with the type registry.
+void RegisterShootingMechanic();
+
 }  // namespace vh

@@ -1,6 +1,5 @@
 #include "toolkit/toolkit_types.h"
 
-#include "platform/core/reflection.h"
 #include "toolkit/fov_customize.h"
 #include "toolkit/kit_types.h"
 #include "toolkit/vision_cone_watcher.h"
@@ -8,8 +7,7 @@
 namespace vh {
 
 void RegisterToolkitTypes() {
-  auto b = TypeRegistry::Get().Register<VisionConeWatcher>("VisionConeWatcher");
-  AddVisionConeMembers(b, [](VisionConeWatcher& w) -> VisionCone& { return w.cone; });
+  RegisterVisionConeWatcher();
   RegisterKitTypes();
   RegisterWatcherToolkitTypes();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/rigidbody_2d.h"
@@ -90,6 +91,36 @@ void EyeRays::Advance() {
   }
   index = next;
   nextPatrolPoint = patrolPoints[static_cast<std::size_t>(index)].get();
+}
+
+void RegisterTopDownMovers() {
+  auto& r = TypeRegistry::Get();
+  r.Register<PlayerController>("PlayerController")
+      .Field("movementSpeed", &PlayerController::movementSpeed)
+      .Field("rotationSpeed", &PlayerController::rotationSpeed)
+      .Field("mainCamera", &PlayerController::mainCamera)
+      .Field("body", &PlayerController::body)
+      .Field("moveDirection", &PlayerController::moveDirection)
+      .Field("mousePosition", &PlayerController::mousePosition)
+      .Field("angle", &PlayerController::angle)
+      .Handler("CaptureInput", &PlayerController::CaptureInput);
+
+  r.Register<EyeRays>("EyeRays")
+      .Field("movementSpeed", &EyeRays::movementSpeed)
+      .Field("rotationSpeed", &EyeRays::rotationSpeed)
+      .Field("rotate", &EyeRays::rotate)
+      .Field("backtrack", &EyeRays::backtrack)
+      .Field("loop", &EyeRays::loop)
+      .Field("body", &EyeRays::body)
+      .Field("patrolPoints", &EyeRays::patrolPoints)
+      .Field("nextPatrolPoint", &EyeRays::nextPatrolPoint)
+      .Field("index", &EyeRays::index)
+      .Handler("PatrolLogic", &EyeRays::PatrolLogic)
+      .Handler("StopPatrol", &EyeRays::StopPatrol)
+      .Handler("ResumePatrol", &EyeRays::ResumePatrol);
+
+  r.Register<PatrolMechanic>("PatrolMechanic");
+
 }
 
 }  // namespace vh

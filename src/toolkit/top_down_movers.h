@@ -70,4 +70,7 @@ class EyeRays : public Component {
 
 class PatrolMechanic : public Component {};
 
+// Registers PlayerController, EyeRays and PatrolMechanic with the type registry.
+void RegisterTopDownMovers();
+
 }  // namespace vh

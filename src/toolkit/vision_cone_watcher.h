@@ -19,4 +19,7 @@ class VisionConeWatcher : public Component, public VisionConeHost {
   bool setUp_ = false;
 };
 
+// Registers VisionConeWatcher with the type registry.
+void RegisterVisionConeWatcher();
+
 }  // namespace vh

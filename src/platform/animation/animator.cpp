@@ -5,6 +5,7 @@
 
 #include "platform/core/guard.h"
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 
 namespace vh {
 namespace {
@@ -535,6 +536,22 @@ void Animator::RootMotion(float dt) {
     t.SetRotation(rootRotation_);
     t.SetPosition(rootPosition_);
   }
+}
+
+void RegisterAnimator() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Animator>("Animator")
+      .Field("controller", &Animator::controller)
+      .Field("speed", &Animator::speed)
+      .Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable)
+      .Field("applyRootMotion", &Animator::applyRootMotion)
+      .Property("state", [](Animator& a) { return a.GetCurrentStateName(0); })
+      .Property("normalizedTime", [](Animator& a) { return a.GetNormalizedTime(0); })
+      .Property("isInTransition", [](Animator& a) { return a.IsInTransition(0); })
+      .Handler("SetTrigger", &Animator::SetTriggerByName)
+      .Handler("ResetTrigger", &Animator::ResetTriggerByName)
+      .Handler("Play", &Animator::PlayByName)
+      .Handler("Rebind", &Animator::Rebind);
 }
 
 }  // namespace vh

@@ -178,4 +178,7 @@ class Animator : public Component {
   glm::vec3 deltaPosition_{0.0f};
 };
 
+// Registers Animator with the type registry.
+void RegisterAnimator();
+
 }  // namespace vh

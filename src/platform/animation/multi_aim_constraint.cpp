@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 
 namespace vh {
 
@@ -34,6 +35,18 @@ void MultiAimConstraint::Evaluate() {
   base_ = base;
   writtenRotation_ = out;
   written_ = w > 0.0f;
+}
+
+void RegisterMultiAimConstraint() {
+  auto& r = TypeRegistry::Get();
+  r.Register<MultiAimConstraint>("MultiAimConstraint")
+      .Field("weight", &MultiAimConstraint::weight)
+      .Field("constrainedObject", &MultiAimConstraint::constrainedObject)
+      .Field("sourceObject", &MultiAimConstraint::sourceObject)
+      .Field("aimAxis", &MultiAimConstraint::aimAxis)
+      .Field("upAxis", &MultiAimConstraint::upAxis)
+      .Field("rig", &MultiAimConstraint::rig)
+      .Property("effectiveWeight", [](MultiAimConstraint& c) { return c.effectiveWeight(); });
 }
 
 }  // namespace vh

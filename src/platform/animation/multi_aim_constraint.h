@@ -40,4 +40,7 @@ class MultiAimConstraint : public Component {
 // The engine's package calls it a multi-aim constraint; code may use either name.
 using AimConstraint = MultiAimConstraint;
 
+// Registers MultiAimConstraint with the type registry.
+void RegisterMultiAimConstraint();
+
 }  // namespace vh

@@ -19,4 +19,7 @@ class RigBuilder : public Component {
   std::vector<Ref<Rig>> rigs;  // the character's rigs, in evaluation order
 };
 
+// Registers Rig and RigBuilder with the type registry.
+void RegisterRig();
+
 }  // namespace vh

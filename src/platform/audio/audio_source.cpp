@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_system.h"
+#include "platform/core/reflection.h"
 
 namespace vh {
 namespace {
@@ -122,6 +123,25 @@ void AudioListener::SetVolume(float v) {
   v = math::Clamp01(v);
   if (AudioSystem* s = AudioSystem::Current()) s->listenerVolume = v;
   else g_listenerVolumeWithoutSystem = v;
+}
+
+void RegisterAudioSource() {
+  auto& r = TypeRegistry::Get();
+  r.Register<AudioSource>("AudioSource")
+      .Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("pitch", &AudioSource::pitch)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("mute", &AudioSource::mute)
+      .Property("isPlaying", [](AudioSource& s) { return s.isPlaying(); })
+      .Property("time", [](AudioSource& s) { return s.time(); })
+      .Handler("Play", &AudioSource::Play)
+      .Handler("Pause", &AudioSource::Pause)
+      .Handler("UnPause", &AudioSource::UnPause)
+      .Handler("Stop", &AudioSource::Stop);
+
+  r.Register<AudioListener>("AudioListener");
 }
 
 }  // namespace vh

@@ -74,4 +74,7 @@ class AudioListener : public Component {
   static void SetVolume(float v);  // clamped to 0..1
 };
 
+// Registers AudioSource and AudioListener with the type registry.
+void RegisterAudioSource();
+
 }  // namespace vh

@@ -5,21 +5,7 @@
 namespace vh {
 
 void RegisterAudioTypes() {
-  auto& r = TypeRegistry::Get();
-  r.Register<AudioSource>("AudioSource")
-      .Field("clip", &AudioSource::clip)
-      .Field("volume", &AudioSource::volume)
-      .Field("pitch", &AudioSource::pitch)
-      .Field("loop", &AudioSource::loop)
-      .Field("playOnAwake", &AudioSource::playOnAwake)
-      .Field("mute", &AudioSource::mute)
-      .Property("isPlaying", [](AudioSource& s) { return s.isPlaying(); })
-      .Property("time", [](AudioSource& s) { return s.time(); })
-      .Handler("Play", &AudioSource::Play)
-      .Handler("Pause", &AudioSource::Pause)
-      .Handler("UnPause", &AudioSource::UnPause)
-      .Handler("Stop", &AudioSource::Stop);
-  r.Register<AudioListener>("AudioListener");
+  RegisterAudioSource();
 }
 
 }  // namespace vh

@@ -75,10 +75,101 @@ std::optional<float> FloatOf(double d) {
   return static_cast<float>(std::clamp(d, -kMax, kMax));
 }
 
-float FiniteFloat(const nlohmann::json& j) {
-  const std::optional<float> f = FloatOf(j.get<double>());
+float FiniteFloat(const nlohmann::json& j) { return FiniteFloat(j.get<double>(), j); }
+
+float FiniteFloat(double d, const nlohmann::json& j) {
+  const std::optional<float> f = FloatOf(d);
   if (!f) throw ContentError(fmt::format("{} is out of range for a float", JsonExcerpt(j)));
   return *f;
+}
+
+std::uint64_t IntegerIn(const nlohmann::json& j, std::int64_t min, std::uint64_t max) {
+  if (!j.is_number_integer()) ThrowTypeError(j, "an integer");
+  std::uint64_t bits = 0;
+  bool fits = false;
+  if (j.is_number_unsigned()) {
+    bits = j.get<std::uint64_t>();
+    fits = bits <= max;
+  } else {
+    const std::int64_t n = j.get<std::int64_t>();
+    bits = static_cast<std::uint64_t>(n);
+    fits = n >= min && (n < 0 || static_cast<std::uint64_t>(n) <= max);
+  }
+  if (!fits) throw ContentError(fmt::format("{} is out of range for this field", JsonExcerpt(j)));
+  return bits;
+}
+
+double NumberOf(const nlohmann::json& j) {
+  if (!j.is_number()) ThrowTypeError(j, "a number");
+  return j.get<double>();
+}
+
+EnumJson ReadEnumJson(const nlohmann::json& j, int& number, std::string& name) {
+  if (j.is_number_integer()) {
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                          : j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                j.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) return EnumJson::OutOfRange;
+    number = static_cast<int>(j.get<std::int64_t>());
+    return EnumJson::Number;
+  }
+  if (j.is_string()) {
+    name = j.get<std::string>();
+    return EnumJson::Name;
+  }
+  return EnumJson::Other;
+}
+
+std::optional<std::string> ReferencePathOf(const nlohmann::json& j) {
+  if (j.is_null()) return std::nullopt;
+  if (!j.is_string()) ThrowTypeError(j, "an object path or null");
+  return j.get<std::string>();
+}
+
+void LoadReference(void* ref, RefSet set, const nlohmann::json& j, LoadContext& ctx) {
+  std::optional<std::string> given = ReferencePathOf(j);
+  if (!given) {
+    set(ref, nullptr, {}, {});
+    return;
+  }
+  std::string path = std::move(*given);
+  std::string place = ctx.Place();
+  ctx.Defer([ref, set, &ctx, path, place] {
+    GameObject* go = ResolveReferencePath(ctx, path, place);
+    set(ref, go, path, place);
+  });
+}
+
+void ParseReference(void* ref, RefSet set, std::string_view s) {
+  if (s == "null") {
+    set(ref, nullptr, {}, {});
+    return;
+  }
+  GameObject* go = FindObjectByPathInRuntime(s);
+  if (!go) throw ValueError(fmt::format("no object at path '{}'", s));
+  try {
+    set(ref, go, std::string(s), "");
+  } catch (const ContentError& e) {
+    throw ValueError(e.what());
+  }
+}
+
+std::size_t ArrayLength(const nlohmann::json& j, LoadContext& ctx, std::size_t elementSize) {
+  if (!j.is_array()) ThrowTypeError(j, "an array");
+  ctx.Charge(j.size() * elementSize);
+  return j.size();
+}
+
+const nlohmann::json& ArrayElement(const nlohmann::json& j, std::size_t i) { return j[i]; }
+
+template <int N>
+void VecCodec<N>::Load(V& v, const nlohmann::json& j, LoadContext&) {
+  if (!j.is_array() || static_cast<int>(j.size()) != N) ThrowTypeError(j, fmt::format("an array of {} numbers", N));
+  for (int i = 0; i < N; ++i) {
+    if (!j[i].is_number()) ThrowTypeError(j, fmt::format("an array of {} numbers", N));
+    v[i] = FiniteFloat(j[i]);
+  }
 }
 
 template <int N>

@@ -3,9 +3,9 @@
 // References to objects are written in content as object paths and resolved once the whole scene
 // (or template) exists.
 //
-// Only the JSON declarations are included here: the loaders of the templates below take the JSON
-// type as a template parameter, so they compile where a field is registered or loaded, in a file
-// that includes <nlohmann/json.hpp> itself.
+// Only the JSON declarations are included here: the loaders below reach a value's JSON through the
+// functions declared here and defined in codec.cpp, so a field's registration compiles to a few
+// calls and does not need <nlohmann/json.hpp> (nor its code inlined into every field's loader).
 #include <charconv>
 #include <functional>
 #include <limits>
@@ -72,6 +72,23 @@ std::string JsonExcerpt(const nlohmann::json& j, std::size_t maxChars = 80);
 
 [[noreturn]] void ThrowTypeError(const nlohmann::json& j, std::string_view expected);
 
+// The JSON reads the loaders below make, out of line.
+// An integer within min..max, as the bits of a std::uint64_t (a negative number two's complement);
+// a ContentError for another value or one out of range.
+std::uint64_t IntegerIn(const nlohmann::json& j, std::int64_t min, std::uint64_t max);
+// A number as a double; a ContentError for another value.
+double NumberOf(const nlohmann::json& j);
+// An enumerator given as a number or a name: a number is put in `number` (false if it is not an
+// integer within int's range), a name in `name`.
+enum class EnumJson : std::uint8_t { Number, OutOfRange, Name, Other };
+EnumJson ReadEnumJson(const nlohmann::json& j, int& number, std::string& name);
+// A reference's object path; nothing for null, a ContentError for another value.
+std::optional<std::string> ReferencePathOf(const nlohmann::json& j);
+// An array's length, its elements' bytes charged to the load (`elementSize` each); a ContentError
+// for another value.
+std::size_t ArrayLength(const nlohmann::json& j, LoadContext& ctx, std::size_t elementSize);
+const nlohmann::json& ArrayElement(const nlohmann::json& j, std::size_t i);
+
 template <class T, class = void>
 struct Codec;  // no codec for this type: a compile error names it
 
@@ -90,14 +107,9 @@ struct Codec<bool> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static std::string TypeName() { return "int"; }
-  template <class J>
-  static void Load(T& v, const J& j, LoadContext&) {
-    if (!j.is_number_integer()) ThrowTypeError(j, "an integer");
-    bool fits = j.is_number_unsigned() ? j.template get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
-                                       : j.template get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
-                                             (std::is_unsigned_v<T> || j.template get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<T>::max()));
-    if (!fits) throw ContentError(fmt::format("{} is out of range for this field", JsonExcerpt(j)));
-    v = j.template get<T>();
+  static void Load(T& v, const nlohmann::json& j, LoadContext&) {
+    v = static_cast<T>(IntegerIn(j, static_cast<std::int64_t>(std::numeric_limits<T>::min()),
+                                 static_cast<std::uint64_t>(std::numeric_limits<T>::max())));
   }
   static std::string Text(T v) { return std::to_string(v); }
   static void Parse(T& v, std::string_view s) {
@@ -112,6 +124,7 @@ std::string FormatFloat(double v);
 double ParseNumber(std::string_view s);  // throws ValueError
 // A JSON number as a finite float; one beyond the float range (1e39) is a ContentError.
 float FiniteFloat(const nlohmann::json& j);
+float FiniteFloat(double d, const nlohmann::json& j);  // d read from j
 // The float nearest d when it is finite and within the float range (up to half a step past the
 // largest float, which is how "3.4028235e+38" reads); nothing for NaN, infinities and beyond.
 std::optional<float> FloatOf(double d);
@@ -119,13 +132,11 @@ std::optional<float> FloatOf(double d);
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static std::string TypeName() { return "float"; }
-  template <class J>
-  static void Load(T& v, const J& j, LoadContext&) {
-    if (!j.is_number()) ThrowTypeError(j, "a number");
+  static void Load(T& v, const nlohmann::json& j, LoadContext&) {
     if constexpr (std::is_same_v<T, float>) {
-      v = FiniteFloat(j);
+      v = FiniteFloat(NumberOf(j), j);
     } else {
-      v = j.template get<T>();
+      v = static_cast<T>(NumberOf(j));
     }
   }
   static std::string Text(T v) { return FormatFloat(v); }
@@ -154,14 +165,7 @@ template <int N>
 struct VecCodec {
   using V = glm::vec<N, float, glm::defaultp>;
   static std::string TypeName() { return "vec" + std::to_string(N); }
-  template <class J>
-  static void Load(V& v, const J& j, LoadContext&) {
-    if (!j.is_array() || static_cast<int>(j.size()) != N) ThrowTypeError(j, fmt::format("an array of {} numbers", N));
-    for (int i = 0; i < N; ++i) {
-      if (!j[i].is_number()) ThrowTypeError(j, fmt::format("an array of {} numbers", N));
-      v[i] = FiniteFloat(j[i]);
-    }
-  }
+  static void Load(V& v, const nlohmann::json& j, LoadContext&);
   static std::string Text(const V& v) {
     std::string s = "(";
     for (int i = 0; i < N; ++i) s += (i ? ", " : "") + FormatFloat(v[i]);
@@ -195,26 +199,27 @@ struct EnumNames {
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static std::string TypeName() { return "enum"; }
-  template <class J>
-  static void Load(E& v, const J& j, LoadContext&) {
-    if (j.is_number_integer()) {
-      const bool fits = j.is_number_unsigned() ? j.template get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                               : j.template get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                                     j.template get<std::int64_t>() <= std::numeric_limits<int>::max();
-      if (!fits || !Declared(static_cast<int>(j.template get<std::int64_t>())))
-        throw ContentError(fmt::format("{} is not one of {}", JsonExcerpt(j), NameList()));
-      v = static_cast<E>(j.template get<int>());
-      return;
-    }
-    if (j.is_string()) {
-      try {
-        Parse(v, j.template get<std::string>());
+  static void Load(E& v, const nlohmann::json& j, LoadContext&) {
+    int n = 0;
+    std::string name;
+    switch (ReadEnumJson(j, n, name)) {
+      case EnumJson::Number:
+        if (!Declared(n)) break;
+        v = static_cast<E>(n);
         return;
-      } catch (const ValueError& e) {
-        throw ContentError(e.what());
-      }
+      case EnumJson::OutOfRange:
+        break;
+      case EnumJson::Name:
+        try {
+          Parse(v, name);
+          return;
+        } catch (const ValueError& e) {
+          throw ContentError(e.what());
+        }
+      case EnumJson::Other:
+        ThrowTypeError(j, "an enumerator name or number");
     }
-    ThrowTypeError(j, "an enumerator name or number");
+    throw ContentError(fmt::format("{} is not one of {}", JsonExcerpt(j), NameList()));
   }
   static std::string Text(E v) {
     for (int i = 0; i < EnumNames<E>::count; ++i)
@@ -255,36 +260,21 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 GameObject* ResolveReferencePath(LoadContext& ctx, const std::string& path, const std::string& place);
 Component* ComponentOfType(GameObject& go, const std::type_info& type);
 
+// A reference's load and parse, out of line: `set` (one small function a referenced type) points the
+// Ref at `ref` at the component found on `go` (nullptr: at nothing), throwing ContentError if the
+// object has none.
+using RefSet = void (*)(void* ref, GameObject* go, const std::string& path, const std::string& place);
+void LoadReference(void* ref, RefSet set, const nlohmann::json& j, LoadContext& ctx);
+void ParseReference(void* ref, RefSet set, std::string_view s);
+
 template <class T>
 struct Codec<Ref<T>> {
   static std::string TypeName();
-  template <class J>
-  static void Load(Ref<T>& v, const J& j, LoadContext& ctx) {
-    if (j.is_null()) {
-      v = Ref<T>();
-      return;
-    }
-    if (!j.is_string()) ThrowTypeError(j, "an object path or null");
-    std::string path = j.template get<std::string>();
-    std::string place = ctx.Place();
-    ctx.Defer([&v, &ctx, path, place] {
-      GameObject* go = ResolveReferencePath(ctx, path, place);
-      v = Resolve(*go, path, place);
-    });
-  }
+  static void Load(Ref<T>& v, const nlohmann::json& j, LoadContext& ctx) { LoadReference(&v, &Set, j, ctx); }
   static std::string Text(const Ref<T>& v) { return v ? ObjectPathOf(v.get()) : "null"; }
-  static void Parse(Ref<T>& v, std::string_view s) {
-    if (s == "null") {
-      v = Ref<T>();
-      return;
-    }
-    GameObject* go = FindObjectByPathInRuntime(s);
-    if (!go) throw ValueError(fmt::format("no object at path '{}'", s));
-    try {
-      v = Resolve(*go, std::string(s), "");
-    } catch (const ContentError& e) {
-      throw ValueError(e.what());
-    }
+  static void Parse(Ref<T>& v, std::string_view s) { ParseReference(&v, &Set, s); }
+  static void Set(void* ref, GameObject* go, const std::string& path, const std::string& place) {
+    *static_cast<Ref<T>*>(ref) = go ? Ref<T>(Resolve(*go, path, place)) : Ref<T>();
   }
   static T* Resolve(GameObject& go, const std::string& path, const std::string& place);
 };
@@ -292,15 +282,13 @@ struct Codec<Ref<T>> {
 template <class T>
 struct Codec<std::vector<T>> {
   static std::string TypeName() { return Codec<T>::TypeName() + "[]"; }
-  template <class J>
-  static void Load(std::vector<T>& v, const J& j, LoadContext& ctx) {
-    if (!j.is_array()) ThrowTypeError(j, "an array");
-    ctx.Charge(j.size() * sizeof(T));
+  static void Load(std::vector<T>& v, const nlohmann::json& j, LoadContext& ctx) {
+    const std::size_t n = ArrayLength(j, ctx, sizeof(T));
     v.clear();
-    v.reserve(j.size());
-    for (const auto& e : j) {
+    v.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
       v.emplace_back();
-      Codec<T>::Load(v.back(), e, ctx);
+      Codec<T>::Load(v.back(), ArrayElement(j, i), ctx);
     }
   }
   static std::string Text(const std::vector<T>& v) {

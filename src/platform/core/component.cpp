@@ -1,5 +1,6 @@
 #include "platform/core/component.h"
 
+#include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
 
 namespace vh {
@@ -66,5 +67,10 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 
 void Component::StopCoroutine(RoutineHandle routine) { runtime().scheduler().Stop(routine); }
 void Component::StopAllCoroutines() { runtime().scheduler().StopAllOf(*this); }
+
+void RegisterComponent() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Component>("Component").NotCreatable();
+}
 
 }  // namespace vh

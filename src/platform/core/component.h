@@ -122,4 +122,7 @@ class Component : public Object {
   std::size_t listIndex_ = 0;  // in the runtime's component list
 };
 
+// Registers Component with the type registry.
+void RegisterComponent();
+
 }  // namespace vh

@@ -7,6 +7,13 @@
 //   TypeRegistry::Get().Register<KissController>("KissController")
 //       .Field("changeRateUp", &KissController::changeRateUp)
 //       .Handler("OnTap", &KissController::OnTap);
+//
+// Where a registration lives: each source file that defines component classes ends with one free
+// function, `void Register<Name>()`, declared in its header after the classes, that registers the
+// classes of that file (a class with no source file of its own gets one for this). The area's
+// `*_types.cpp` only calls these in order: the order matters, since a Ref field names the type it
+// points at by the name that type has when the field is registered. A registration needs no
+// <nlohmann/json.hpp>: the codecs reach JSON out of line (codec.h), so it compiles to a few calls.
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -190,6 +197,13 @@ class TypeBuilder {
                                  Packer::Pack(member), RefsFnOf<V>()});
     return *this;
   }
+  // A field a base class declares (&CarLevel::timer on a CarShaker): the same codec, the pointer
+  // converted to one into T.
+  template <class V, class B>
+    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
+  TypeBuilder& Field(std::string_view name, V B::*member) {
+    return Field(name, static_cast<V T::*>(member));
+  }
   // A field reached through an accessor (for classes composed of shared pieces). An accessor that
   // captures nothing is rebuilt where it is called, so it needs no std::function either.
   template <class F>
@@ -310,6 +324,7 @@ class TypeBuilder {
     return *this;
   }
 
+  // (A method a base class declares converts to T's: Handler("GetCar", &CarLevel::GetCar).)
   TypeBuilder& Handler(std::string_view name, void (T::*method)()) {
     t_.PutHandler(name, ArgKind::None, &CallMethod, Packer::Pack(method), true);
     return *this;

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
 
 namespace vh {
@@ -182,6 +183,28 @@ Rect RectTransform::WorldRect() const {
     parentSize = size;
   }
   return Rect{offset, scale * size};
+}
+
+void RegisterTransform() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Transform>("Transform")
+      .Inherits<Component>()
+      .NotCreatable()
+      .Field("localPosition", [](Transform& t) -> glm::vec3& { return t.EditLocalPosition(); })
+      .Field("localRotation", [](Transform& t) -> glm::quat& { return t.EditLocalRotation(); })
+      .Field("localScale", [](Transform& t) -> glm::vec3& { return t.EditLocalScale(); })
+      .Property("position", [](Transform& t) { return t.position(); })
+      // The object's own active flag, for event lists ("arg": false switches a one-shot prompt off).
+      .HandlerFn<bool>("SetActive", [](Transform& t, bool on) { t.gameObject().SetActive(on); });
+
+  r.Register<RectTransform>("RectTransform")
+      .Inherits<Transform>()
+      .NotCreatable()
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot);
 }
 
 }  // namespace vh

@@ -176,4 +176,7 @@ class RectTransform : public Transform {
   [[nodiscard]] Rect WorldRect() const;
 };
 
+// Registers Transform and RectTransform with the type registry.
+void RegisterTransform();
+
 }  // namespace vh

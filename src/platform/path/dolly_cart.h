@@ -25,4 +25,7 @@ class DollyCart : public Component {
   void Update() override;
 };
 
+// Registers DollyCart with the type registry.
+void RegisterDollyCart();
+
 }  // namespace vh

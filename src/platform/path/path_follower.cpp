@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 
 namespace vh {
 namespace {
@@ -90,5 +91,24 @@ void PathFollower::Advance(float dt) {
 }
 
 void PathFollower::Update() { Advance(static_cast<float>(runtime().clock().deltaTime)); }
+
+void RegisterPathFollower() {
+  auto& r = TypeRegistry::Get();
+  r.Register<PathFollower>("PathFollower")
+      .Field("path", &PathFollower::path)
+      .Field("speed", &PathFollower::speed)
+      .Field("startPercent", &PathFollower::startPercent)
+      .Field("endBehaviour", &PathFollower::endBehaviour)
+      .Field("followOnStart", &PathFollower::followOnStart)
+      .Field("applyRotation", &PathFollower::applyRotation)
+      .Field("onEndReached", &PathFollower::onEndReached)
+      .Field("onBeginningReached", &PathFollower::onBeginningReached)
+      .Property("percent", [](PathFollower& f) { return f.percent(); })
+      .Property("distance", [](PathFollower& f) { return f.distance(); })
+      .Property("isFollowing", [](PathFollower& f) { return f.isFollowing(); })
+      .Handler("StartFollowing", &PathFollower::StartFollowing)
+      .Handler("Pause", &PathFollower::Pause)
+      .Handler("Resume", &PathFollower::Resume);
+}
 
 }  // namespace vh

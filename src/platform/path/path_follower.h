@@ -54,4 +54,7 @@ class PathFollower : public Component {
   bool following_ = false;
 };
 
+// Registers PathFollower with the type registry.
+void RegisterPathFollower();
+
 }  // namespace vh

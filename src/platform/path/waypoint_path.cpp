@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 
 namespace vh {
 
@@ -138,6 +139,16 @@ glm::vec3 WaypointPath::EvaluateTangentAtUnit(float position, PathPositionUnits 
 
 glm::quat WaypointPath::EvaluateOrientationAtUnit(float position, PathPositionUnits units) const {
   return math::LookRotation(EvaluateTangentAtUnit(position, units), {0, 1, 0});
+}
+
+void RegisterWaypointPath() {
+  auto& r = TypeRegistry::Get();
+  r.Register<WaypointPath>("WaypointPath")
+      .Field("waypoints", &WaypointPath::waypoints)
+      .Field("looped", &WaypointPath::looped)
+      .Field("interpolation", &WaypointPath::interpolation)
+      .Field("resolution", &WaypointPath::resolution)
+      .Property("pathLength", [](WaypointPath& p) { return p.PathLength(); });
 }
 
 }  // namespace vh

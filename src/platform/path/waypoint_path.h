@@ -72,4 +72,7 @@ class WaypointPath : public Component {
   mutable bool built_ = false;
 };
 
+// Registers WaypointPath with the type registry.
+void RegisterWaypointPath();
+
 }  // namespace vh

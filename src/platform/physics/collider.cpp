@@ -1,6 +1,7 @@
 #include "platform/physics/collider.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_geometry.h"
@@ -54,6 +55,32 @@ Collider::Shape ConvexHullCollider::shape() const {
   Shape s{detail::ShapeKind::ConvexHull};
   s.points = &points_;
   return s;
+}
+
+void RegisterColliders() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Collider>("Collider").Inherits<Component>().Field("isTrigger", [](Collider& c) -> bool& { return c.EditIsTrigger(); });
+
+  r.Register<BoxCollider>("BoxCollider")
+      .Inherits<Collider>()
+      .Field("center", [](BoxCollider& c) -> auto& { return c.EditCenter(); })
+      .Field("size", [](BoxCollider& c) -> auto& { return c.EditSize(); });
+
+  r.Register<SphereCollider>("SphereCollider")
+      .Inherits<Collider>()
+      .Field("center", [](SphereCollider& c) -> auto& { return c.EditCenter(); })
+      .Field("radius", [](SphereCollider& c) -> auto& { return c.EditRadius(); });
+
+  r.Register<CapsuleCollider>("CapsuleCollider")
+      .Inherits<Collider>()
+      .Field("center", [](CapsuleCollider& c) -> auto& { return c.EditCenter(); })
+      .Field("radius", [](CapsuleCollider& c) -> auto& { return c.EditRadius(); })
+      .Field("height", [](CapsuleCollider& c) -> auto& { return c.EditHeight(); })
+      .Field("direction", [](CapsuleCollider& c) -> auto& { return c.EditDirection(); });
+
+  r.Register<ConvexHullCollider>("ConvexHullCollider")
+      .Inherits<Collider>()
+      .Field("points", [](ConvexHullCollider& c) -> auto& { return c.EditPoints(); });
 }
 
 }  // namespace vh

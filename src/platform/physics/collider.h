@@ -141,4 +141,7 @@ class ConvexHullCollider final : public Collider {
   std::vector<glm::vec3> points_;
 };
 
+// Registers Collider, BoxCollider, SphereCollider, CapsuleCollider and ConvexHullCollider with the type registry.
+void RegisterColliders();
+
 }  // namespace vh

@@ -1,6 +1,7 @@
 #include "platform/physics/collider_2d.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/physics/world_2d.h"
@@ -27,5 +28,17 @@ void Collider2D::OnDestroy() {
 Collider2D::Shape BoxCollider2D::shape() const { return Shape{Kind::Box, offset, size, 0.0f}; }
 
 Collider2D::Shape CircleCollider2D::shape() const { return Shape{Kind::Circle, offset, glm::vec2(0.0f), radius}; }
+
+void RegisterColliders2D() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Collider2D>("Collider2D")
+      .Inherits<Component>()
+      .Field("isTrigger", &Collider2D::isTrigger)
+      .Field("offset", &Collider2D::offset);
+
+  r.Register<BoxCollider2D>("BoxCollider2D").Inherits<Collider2D>().Field("size", &BoxCollider2D::size);
+
+  r.Register<CircleCollider2D>("CircleCollider2D").Inherits<Collider2D>().Field("radius", &CircleCollider2D::radius);
+}
 
 }  // namespace vh

@@ -59,4 +59,7 @@ class CircleCollider2D final : public Collider2D {
   [[nodiscard]] Shape shape() const override;
 };
 
+// Registers Collider2D, BoxCollider2D and CircleCollider2D with the type registry.
+void RegisterColliders2D();
+
 }  // namespace vh

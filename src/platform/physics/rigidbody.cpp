@@ -1,5 +1,6 @@
 #include "platform/physics/rigidbody.h"
 
+#include "platform/core/reflection.h"
 #include "platform/core/transform.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/world_3d.h"
@@ -20,6 +21,17 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::OnDestroy() {
   if (slot_ != 0) PhysicsWorld::Of(runtime()).world3D().Remove(*this);
+}
+
+void RegisterRigidbody() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Rigidbody>("Rigidbody")
+      .Inherits<Component>()
+      .Field("isKinematic", &Rigidbody::isKinematic)
+      .Field("useGravity", &Rigidbody::useGravity)
+      .Field("mass", &Rigidbody::mass)
+      .Field("freezeRotation", &Rigidbody::freezeRotation)
+      .Field("velocity", &Rigidbody::velocity);
 }
 
 }  // namespace vh

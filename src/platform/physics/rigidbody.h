@@ -48,4 +48,7 @@ class Rigidbody final : public Component {
   std::uint32_t slot_ = 0;  // 0 while not in the world
 };
 
+// Registers Rigidbody with the type registry.
+void RegisterRigidbody();
+
 }  // namespace vh

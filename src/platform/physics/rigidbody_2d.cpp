@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 #include "platform/core/transform.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/world_2d.h"
@@ -41,6 +42,15 @@ void Rigidbody2D::OnDisable() {
 
 void Rigidbody2D::OnDestroy() {
   if (slot_ != 0) PhysicsWorld::Of(runtime()).world2D().Remove(*this);
+}
+
+void RegisterRigidbody2D() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Rigidbody2D>("Rigidbody2D")
+      .Inherits<Component>()
+      .Field("bodyType", &Rigidbody2D::bodyType)
+      .Field("gravityScale", &Rigidbody2D::gravityScale)
+      .Field("velocity", &Rigidbody2D::velocity);
 }
 
 }  // namespace vh

@@ -56,4 +56,7 @@ class Rigidbody2D final : public Component {
   std::uint32_t slot_ = 0;             // 0 while not in the world
 };
 
+// Registers Rigidbody2D with the type registry.
+void RegisterRigidbody2D();
+
 }  // namespace vh

@@ -1,5 +1,7 @@
 #include "platform/render/camera.h"
 
+#include "platform/core/reflection.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -159,6 +161,18 @@ glm::mat4 Camera::projectionMatrix() const {
     return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
   }
   return glm::perspective(fieldOfView * math::kDeg2Rad, aspect(), nearClipPlane, farClipPlane);
+}
+
+void RegisterCamera() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Camera>("Camera")
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("depth", &Camera::depth)
+      .Field("orthographic", &Camera::orthographic)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("backgroundColor", &Camera::backgroundColor);
 }
 
 }  // namespace vh

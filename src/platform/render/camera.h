@@ -67,4 +67,7 @@ class Camera : public Component {
   bool listed_ = false;
 };
 
+// Registers Camera with the type registry.
+void RegisterCamera();
+
 }  // namespace vh

@@ -1,6 +1,7 @@
 #include "platform/render/line_renderer.h"
 
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 
 namespace vh {
 
@@ -25,5 +26,20 @@ glm::vec3 LineRenderer::GetPosition(int index) const {
 void LineRenderer::SetPositions(std::span<const glm::vec3> points) { positions.assign(points.begin(), points.end()); }
 
 float LineRenderer::WidthAt(float t) const { return math::Lerp(startWidth, endWidth, t) * widthMultiplier; }
+
+void RegisterLineRenderer() {
+  auto& r = TypeRegistry::Get();
+  r.Register<LineRenderer>("LineRenderer")
+      .Field("positions", &LineRenderer::positions)
+      .Field("startWidth", &LineRenderer::startWidth)
+      .Field("endWidth", &LineRenderer::endWidth)
+      .Field("widthMultiplier", &LineRenderer::widthMultiplier)
+      .Field("startColor", &LineRenderer::startColor)
+      .Field("endColor", &LineRenderer::endColor)
+      .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+      .Field("loop", &LineRenderer::loop)
+      .Field("material", &LineRenderer::material)
+      .Property("positionCount", [](LineRenderer& l) { return l.positionCount(); });
+}
 
 }  // namespace vh

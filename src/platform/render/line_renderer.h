@@ -34,4 +34,7 @@ class LineRenderer : public Component {
   [[nodiscard]] float WidthAt(float t) const;
 };
 
+// Registers LineRenderer with the type registry.
+void RegisterLineRenderer();
+
 }  // namespace vh

@@ -1,6 +1,7 @@
 #include "platform/render/material.h"
 
 #include "platform/core/content.h"
+#include "platform/core/reflection.h"
 
 namespace vh {
 namespace {
@@ -165,6 +166,16 @@ void Codec<MaterialAssetField>::Parse(MaterialAssetField v, std::string_view s) 
   } catch (const ContentError& e) {
     throw ValueError(e.what());
   }
+}
+
+void RegisterMaterial() {
+  auto& r = TypeRegistry::Get();
+  // Content applies fields in key order, so "asset" comes before the fields that refine it.
+  r.Register<Material>("Material")
+      .Field("asset", [](Material& m) { return MaterialAssetField{m}; })
+      .Field("shader", &Material::shader)
+      .Field("color", &Material::color)
+      .Field("properties", &Material::properties);
 }
 
 }  // namespace vh

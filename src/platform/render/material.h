@@ -97,4 +97,7 @@ struct Codec<MaterialAssetField> {
   static void Parse(MaterialAssetField v, std::string_view s);
 };
 
+// Registers Material with the type registry.
+void RegisterMaterial();
+
 }  // namespace vh

@@ -1,5 +1,7 @@
 #include "platform/render/mesh_renderer.h"
 
+#include "platform/core/reflection.h"
+
 namespace vh {
 
 Mesh& MeshFilter::mesh() {
@@ -20,6 +22,13 @@ void MeshFilter::SetMesh(std::shared_ptr<Mesh> m) {
 Material* MeshRenderer::sharedMaterial() const {
   if (Material* m = material.get()) return m;
   return GetComponent<Material>();
+}
+
+void RegisterMeshRenderer() {
+  auto& r = TypeRegistry::Get();
+  r.Register<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::sharedMesh);
+
+  r.Register<MeshRenderer>("MeshRenderer").Field("material", &MeshRenderer::material);
 }
 
 }  // namespace vh

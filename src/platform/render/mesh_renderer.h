@@ -31,4 +31,7 @@ class MeshRenderer : public Component {
   [[nodiscard]] Material* sharedMaterial() const;
 };
 
+// Registers MeshFilter and MeshRenderer with the type registry.
+void RegisterMeshRenderer();
+
 }  // namespace vh

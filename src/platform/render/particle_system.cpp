@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 
 namespace vh {
 namespace {
@@ -145,6 +146,29 @@ void ParticleSystem::OnDisable() { Stop(false, true); }
 
 void ParticleSystem::Update() {
   Simulate(static_cast<float>(runtime().clock().deltaTime));
+}
+
+void RegisterParticleSystem() {
+  auto& r = TypeRegistry::Get();
+  r.Register<ParticleSystem>("ParticleSystem")
+      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("looping", &ParticleSystem::looping)
+      .Field("duration", &ParticleSystem::duration)
+      .Field("startLifetime", &ParticleSystem::startLifetime)
+      .Field("startSpeed", &ParticleSystem::startSpeed)
+      .Field("startSize", &ParticleSystem::startSize)
+      .Field("startColor", &ParticleSystem::startColor)
+      .Field("gravityModifier", &ParticleSystem::gravityModifier)
+      .Field("rateOverTime", &ParticleSystem::rateOverTime)
+      .Field("burstCount", &ParticleSystem::burstCount)
+      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("shapeAngle", &ParticleSystem::shapeAngle)
+      .Field("shapeRadius", &ParticleSystem::shapeRadius)
+      .Field("randomSeed", &ParticleSystem::randomSeed)
+      .Property("isPlaying", [](ParticleSystem& p) { return p.isPlaying(); })
+      .Property("particleCount", [](ParticleSystem& p) { return p.particleCount(); })
+      .Handler("Play", &ParticleSystem::PlayAll)
+      .Handler("Stop", &ParticleSystem::StopAll);
 }
 
 }  // namespace vh

@@ -88,4 +88,7 @@ class ParticleSystem : public Component {
   float emitCarry_ = 0.0f;  // fraction of a particle owed by the rate
 };
 
+// Registers ParticleSystem with the type registry.
+void RegisterParticleSystem();
+
 }  // namespace vh

@@ -1,5 +1,7 @@
 #include "platform/ui/button.h"
 
+#include "platform/core/reflection.h"
+
 namespace vh {
 
 bool Button::OnPointerDown(glm::vec2) {
@@ -18,6 +20,16 @@ void Button::OnPointerUp() {
 void Button::OnPointerClick() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
   onClick.Invoke();
+}
+
+void RegisterButton() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Button>("Button")
+      .Inherits<Selectable>()
+      .Field("onClick", &Button::onClick)
+      .Field("onPress", &Button::onPress)
+      .Field("onRelease", &Button::onRelease)
+      .Property("pressed", [](Button& b) { return b.pressed(); });
 }
 
 }  // namespace vh

@@ -21,4 +21,7 @@ class Button : public Selectable {
   void OnPointerClick() override;
 };
 
+// Registers Button with the type registry.
+void RegisterButton();
+
 }  // namespace vh

@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
 
 namespace vh {
@@ -31,6 +32,11 @@ Canvas* Canvas::RootCanvasOf(const GameObject& go) {
   for (const Transform* t = &go.transform(); t; t = t->parent())
     if (auto* c = t->gameObject().GetComponent<Canvas>(); c && c->enabled()) root = c;
   return root;
+}
+
+void RegisterCanvas() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
 }
 
 }  // namespace vh

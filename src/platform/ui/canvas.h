@@ -27,4 +27,7 @@ class Canvas : public Component {
   [[nodiscard]] static Canvas* RootCanvasOf(const GameObject& go);
 };
 
+// Registers Canvas with the type registry.
+void RegisterCanvas();
+
 }  // namespace vh

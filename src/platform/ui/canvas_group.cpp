@@ -2,6 +2,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
+#include "platform/ui/accessor_field.h"
 
 namespace vh {
 
@@ -22,6 +24,15 @@ CanvasGroup::Effect CanvasGroup::On(const GameObject& go) {
     if (stop) break;
   }
   return e;
+}
+
+void RegisterCanvasGroup() {
+  auto& r = TypeRegistry::Get();
+  r.Register<CanvasGroup>("CanvasGroup")
+      .Field("alpha", [](CanvasGroup& g) { return Accessor(g, &CanvasGroup::alpha, &CanvasGroup::SetAlpha); })
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
 }  // namespace vh

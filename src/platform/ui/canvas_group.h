@@ -30,4 +30,7 @@ class CanvasGroup : public Component {
   float alpha_ = 1.0f;
 };
 
+// Registers CanvasGroup with the type registry.
+void RegisterCanvasGroup();
+
 }  // namespace vh

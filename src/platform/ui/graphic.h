@@ -13,4 +13,7 @@ class Graphic : public Component {
   bool raycastTarget = true;  // catches the pointer, and so hides whatever lies under it
 };
 
+// Registers Graphic with the type registry.
+void RegisterGraphic();
+
 }  // namespace vh

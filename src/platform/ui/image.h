@@ -41,4 +41,7 @@ struct EnumNames<FillMethod> {
   static constexpr int count = 5;
 };
 
+// Registers Image with the type registry.
+void RegisterImage();
+
 }  // namespace vh

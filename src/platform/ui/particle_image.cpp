@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/clock.h"
+#include "platform/core/reflection.h"
 
 namespace vh {
 
@@ -29,6 +30,17 @@ void ParticleImage::Update() {
   } else {
     time_ = 0.0f;
   }
+}
+
+void RegisterParticleImage() {
+  auto& r = TypeRegistry::Get();
+  r.Register<ParticleImage>("ParticleImage")
+      .Field("playOnAwake", &ParticleImage::playOnAwake)
+      .Field("loop", &ParticleImage::loop)
+      .Field("duration", &ParticleImage::duration)
+      .Property("isPlaying", [](ParticleImage& p) { return p.isPlaying(); })
+      .Handler("Play", &ParticleImage::Play)
+      .Handler("Stop", &ParticleImage::Stop);
 }
 
 }  // namespace vh

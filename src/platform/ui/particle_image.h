@@ -26,4 +26,7 @@ class ParticleImage : public Component {
   float time_ = 0.0f;
 };
 
+// Registers ParticleImage with the type registry.
+void RegisterParticleImage();
+
 }  // namespace vh

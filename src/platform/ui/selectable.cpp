@@ -22,4 +22,9 @@ std::string Selectable::WhyNotUsable() const {
   return {};
 }
 
+void RegisterSelectable() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Selectable>("Selectable").NotCreatable().Field("interactable", &Selectable::interactable);
+}
+
 }  // namespace vh

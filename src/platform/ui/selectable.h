@@ -40,4 +40,7 @@ class Selectable : public Component {
   bool pressed_ = false;
 };
 
+// Registers Selectable with the type registry.
+void RegisterSelectable();
+
 }  // namespace vh

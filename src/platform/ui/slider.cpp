@@ -6,6 +6,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
+#include "platform/ui/accessor_field.h"
 
 namespace vh {
 namespace {
@@ -67,6 +69,18 @@ void Slider::SetFromPoint(glm::vec2 canvasPoint) {
   Rect r = rect->WorldRect();
   if (!(r.size.x > 0.0f)) return;
   SetNormalizedValue((canvasPoint.x - r.min.x) / r.size.x);
+}
+
+void RegisterSlider() {
+  auto& r = TypeRegistry::Get();
+  r.Register<Slider>("Slider")
+      .Inherits<Selectable>()
+      .Field("minValue", [](Slider& s) { return Accessor(s, &Slider::minValue, &Slider::SetMinValue); })
+      .Field("maxValue", [](Slider& s) { return Accessor(s, &Slider::maxValue, &Slider::SetMaxValue); })
+      .Field("wholeNumbers", [](Slider& s) { return Accessor(s, &Slider::wholeNumbers, &Slider::SetWholeNumbers); })
+      .Field("value", [](Slider& s) { return Accessor(s, &Slider::value, &Slider::SetValue); })
+      .Field("onValueChanged", &Slider::onValueChanged)
+      .Property("normalizedValue", [](Slider& s) { return s.normalizedValue(); });
 }
 
 }  // namespace vh

@@ -43,4 +43,7 @@ class Slider : public Selectable {
   bool wholeNumbers_ = false;
 };
 
+// Registers Slider with the type registry.
+void RegisterSlider();
+
 }  // namespace vh

@@ -39,4 +39,7 @@ struct EnumNames<TextAnchor> {
   static constexpr int count = 9;
 };
 
+// Registers Text with the type registry.
+void RegisterText();
+
 }  // namespace vh

@@ -153,33 +153,6 @@ void AbstractAd::AssignIds() {
   }
 }
 
-void AbstractAd::Register() {
-  TypeRegistry::Get()
-      .Register<AbstractAd>("AbstractAd")
-      .Field("enableThisAd", &AbstractAd::enableThisAd)
-      .Field("mediationNetwork", &AbstractAd::mediationNetwork)
-      .Field("adType", &AbstractAd::adType)
-      .Field("adPriority", &AbstractAd::adPriority)
-      .Field("isInit", &AbstractAd::isInit)
-      .Field("debugAd", &AbstractAd::debugAd)
-      .Field("nextAdLoadDelay", &AbstractAd::nextAdLoadDelay)
-      .Field("idsPath", &AbstractAd::idsPath)
-      .Field("adIds", &AbstractAd::adIds)
-      .Field("Priority", &AbstractAd::Priority)
-      .Field("CurrAdId", &AbstractAd::CurrAdId)
-      .Property("AdReady", [](AbstractAd& a) { return a.AdReady(); })
-      .Property("LoadingCycleRunning", [](AbstractAd& a) { return a.LoadingCycleRunning(); })
-      .Property("LoadInFlight", [](AbstractAd& a) { return a.LoadInFlight(); })
-      .Handler("InitializeAd", &AbstractAd::InitializeAd)
-      .Handler("LoadAd", &AbstractAd::LoadAd)
-      .Handler("ShowAd", &AbstractAd::ShowAd)
-      .Handler("HideAd", &AbstractAd::HideAd)
-      .Handler("DestroyAd", &AbstractAd::DestroyAd)
-      .Handler("OnValidate", &AbstractAd::OnValidate)
-      .Handler("UpdateScript", &AbstractAd::UpdateScript)
-      .Handler("AssignIds", &AbstractAd::AssignIds);
-}
-
 bool AbstractAd::MayLoad(const char* remoteSwitch) {
   if (remoteSwitch && !RemoteConfig::Instance().GetRemoteConfigBool(remoteSwitch, true)) {
     // Format before network: the one line that breaks the order.
@@ -209,6 +182,33 @@ bool AbstractAd::CanStartLoad() {
     return false;
   }
   return true;
+}
+
+void RegisterAbstractAd() {
+  TypeRegistry::Get()
+      .Register<AbstractAd>("AbstractAd")
+      .Field("enableThisAd", &AbstractAd::enableThisAd)
+      .Field("mediationNetwork", &AbstractAd::mediationNetwork)
+      .Field("adType", &AbstractAd::adType)
+      .Field("adPriority", &AbstractAd::adPriority)
+      .Field("isInit", &AbstractAd::isInit)
+      .Field("debugAd", &AbstractAd::debugAd)
+      .Field("nextAdLoadDelay", &AbstractAd::nextAdLoadDelay)
+      .Field("idsPath", &AbstractAd::idsPath)
+      .Field("adIds", &AbstractAd::adIds)
+      .Field("Priority", &AbstractAd::Priority)
+      .Field("CurrAdId", &AbstractAd::CurrAdId)
+      .Property("AdReady", [](AbstractAd& a) { return a.AdReady(); })
+      .Property("LoadingCycleRunning", [](AbstractAd& a) { return a.LoadingCycleRunning(); })
+      .Property("LoadInFlight", [](AbstractAd& a) { return a.LoadInFlight(); })
+      .Handler("InitializeAd", &AbstractAd::InitializeAd)
+      .Handler("LoadAd", &AbstractAd::LoadAd)
+      .Handler("ShowAd", &AbstractAd::ShowAd)
+      .Handler("HideAd", &AbstractAd::HideAd)
+      .Handler("DestroyAd", &AbstractAd::DestroyAd)
+      .Handler("OnValidate", &AbstractAd::OnValidate)
+      .Handler("UpdateScript", &AbstractAd::UpdateScript)
+      .Handler("AssignIds", &AbstractAd::AssignIds);
 }
 
 }  // namespace vh::VelmoraPlugin

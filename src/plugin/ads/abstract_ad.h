@@ -101,8 +101,6 @@ class AbstractAd : public Component {
 
   void Log(std::string_view message) const;
 
-  // Registers the base's fields, properties and handlers (done once, on the base type).
-  static void Register();
 
  protected:
   // A line whose {0} {1} {2} are network, format and tier, and {3}... the extra values.
@@ -162,5 +160,9 @@ class AbstractAd : public Component {
   std::uint64_t loadSerial_ = 0;
   AdUnitStats stats_;
 };
+
+// Registers AbstractAd with the type registry: the base's fields, properties and handlers, once on
+// the base type.
+void RegisterAbstractAd();
 
 }  // namespace vh::VelmoraPlugin

@@ -166,7 +166,7 @@ void AdMobManager::HandleMRecNamed(std::string operation) {
 
 void AdMobManager::OnAppStateChanged(sdk::admob::AppState state) { ForegroundChanged(*this, state); }
 
-void AdMobManager::Register() {
+void RegisterAdMobManager() {
   auto b = TypeRegistry::Get().Register<AdMobManager>("AdMobManager");
   WithSingeltonFields(b)
       .Field("isInit", &AdMobManager::isInit)

@@ -79,7 +79,6 @@ class AdMobManager final : public Singelton<AdMobManager> {
 
   void OnAdMobInitialized(const sdk::admob::InitializationStatus* status);
 
-  static void Register();
 
  private:
   void Apply(const Ref<AbstractAd>& unit, BannerFunctionToExecute fn);
@@ -88,5 +87,8 @@ class AdMobManager final : public Singelton<AdMobManager> {
   Connection rewardedNotCompleted_;
   Connection appState_;
 };
+
+// Registers AdMobManager with the type registry.
+void RegisterAdMobManager();
 
 }  // namespace vh::VelmoraPlugin

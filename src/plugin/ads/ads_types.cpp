@@ -17,13 +17,13 @@ namespace vh {
 
 void RegisterAdsTypes() {
   using namespace VelmoraPlugin;
-  AbstractAd::Register();
+  RegisterAbstractAd();
   RegisterAdMobFullScreenAds();
   RegisterAdMobBannerAds();
   RegisterMaxFullScreenAds();
   RegisterMaxBannerAds();
-  HybridAdManager::Register();
-  AdMobManager::Register();
+  RegisterHybridAdManager();
+  RegisterAdMobManager();
   RegisterAdButtons();
   RegisterInGameAds();
   RegisterShowRectBannersAds();

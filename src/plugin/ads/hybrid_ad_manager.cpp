@@ -250,7 +250,7 @@ void HybridAdManager::HandleMRecNamed(std::string operation) {
   WithOperation(operation, [this](BannerFunctionToExecute fn) { HandleMRec(fn); });
 }
 
-void HybridAdManager::Register() {
+void RegisterHybridAdManager() {
   auto b = TypeRegistry::Get().Register<HybridAdManager>("HybridAdManager");
   WithSingeltonFields(b)
       .Field("isInit", &HybridAdManager::isInit)

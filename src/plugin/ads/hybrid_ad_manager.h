@@ -110,7 +110,6 @@ class HybridAdManager final : public Singelton<HybridAdManager> {
   void OnAdMobInitialized(const sdk::admob::InitializationStatus* status);
   void OnMaxSdkInitialized(const sdk::max::SdkConfiguration& sdkConfiguration);
 
-  static void Register();
 
  private:
   bool CallShow(const TierTable& table, AdPriority tier, std::string_view format);
@@ -125,5 +124,8 @@ class HybridAdManager final : public Singelton<HybridAdManager> {
     Connection maxInitialized;  // MAX's initialisation, until it reports
   } subscriptions_;
 };
+
+// Registers HybridAdManager with the type registry.
+void RegisterHybridAdManager();
 
 }  // namespace vh::VelmoraPlugin
