@@ -287,6 +287,7 @@ void Runtime::DestroyNow(GameObject& go) {
   CallOnDestroy(go);
   if (go.transform().parent()) std::erase(go.transform().parent()->children_, &go.transform());
   go.transform().parent_ = nullptr;
+  go.transform().Forget();  // its world values were its old parent's
   if (go.attached_) {
     go.attached_ = false;
     std::erase(roots_, &go);

@@ -90,19 +90,43 @@ glm::mat4 Transform::localMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+void Transform::Forget() {
+  kept_ = 0;
+  for (Transform* c : children_)
+    if (c->kept_) c->Forget();
 }
 
+const glm::mat4& Transform::World() const {
+  if (!(kept_ & kMatrix)) {
+    world_ = parent_ ? parent_->World() * localMatrix() : localMatrix();
+    kept_ |= kMatrix;
+  }
+  return world_;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const { return World(); }
+
+// Each world value of a root is kept as well, so that a child keeping one always has a parent that
+// keeps something, and Forget's walk can stop at a transform that keeps nothing.
 glm::vec3 Transform::position() const {
-  return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+  if (!(kept_ & kPosition)) {
+    worldPosition_ = parent_ ? glm::vec3(parent_->World() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+    kept_ |= kPosition;
+  }
+  return worldPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-  SetLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.0f)) : world);
+  SetLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->World()) * glm::vec4(world, 1.0f)) : world);
 }
 
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+glm::quat Transform::rotation() const {
+  if (!(kept_ & kRotation)) {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    kept_ |= kRotation;
+  }
+  return worldRotation_;
+}
 
 void Transform::SetRotation(const glm::quat& world) {
   SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
@@ -113,10 +137,16 @@ void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(math::Euler(d))
 glm::vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(math::Euler(d)); }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+  if (!(kept_ & kScale)) {
+    lossyScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    kept_ |= kScale;
+  }
+  return lossyScale_;
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-  return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+  return glm::vec3(World() * glm::vec4(p, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {

@@ -63,7 +63,8 @@ class Transform : public Component {
     Changed();
   }
   // The field itself, marked changed: for code that writes in place right away (content, reflection).
-  // Do not keep the reference.
+  // Do not keep the reference: the kept world values are dropped at the call, so a write through it
+  // after the next world read would not be seen.
   [[nodiscard]] glm::vec3& EditLocalPosition() {
     Changed();
     return localPosition_;
@@ -88,6 +89,8 @@ class Transform : public Component {
   [[nodiscard]] int GetSiblingIndex() const;
 
   [[nodiscard]] glm::mat4 localMatrix() const;
+  // The world values are kept once computed, until this transform's or an ancestor's local values or
+  // parent change.
   [[nodiscard]] glm::mat4 localToWorldMatrix() const;
   [[nodiscard]] glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
@@ -125,7 +128,13 @@ class Transform : public Component {
       queued_ = true;
       watcher_->changed_.push_back(watchKey_);
     }
+    if (kept_) Forget();
   }
+  // Drops the kept world values of this transform and its descendants. A transform that keeps none
+  // has descendants that keep none (each is computed from the parent's), so the walk stops there.
+  void Forget();
+  [[nodiscard]] const glm::mat4& World() const;
+  enum Kept : std::uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4, kScale = 8 };
 
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1, 0, 0, 0};
@@ -135,6 +144,11 @@ class Transform : public Component {
   TransformWatcher* watcher_ = nullptr;
   std::uint32_t watchKey_ = 0;
   bool queued_ = false;  // its key waits in the watcher's changed()
+  mutable std::uint8_t kept_ = 0;  // Kept bits: which of the world values below are current
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1, 0, 0, 0};
+  mutable glm::vec3 worldPosition_{0.0f};
+  mutable glm::vec3 lossyScale_{1.0f};
 };
 
 // UI layout: a rectangle placed by anchors inside its parent rectangle, in canvas units.
