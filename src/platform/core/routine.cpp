@@ -3,16 +3,7 @@
 #include <new>
 #include <utility>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VH_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VH_ASAN 1
-#endif
-#endif
-#ifdef VH_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
+#include "platform/core/address_sanitizer.h"
 
 namespace vh {
 namespace {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/core/address_sanitizer.h"
+
 namespace vh::detail {
 namespace {
 
@@ -78,14 +80,6 @@ void Release(void* p) {
 }
 
 }  // namespace
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VH_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VH_ASAN 1
-#endif
-#endif
 
 void UseBulletPool() {
 #ifdef VH_ASAN
