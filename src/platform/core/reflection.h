@@ -213,17 +213,7 @@ class TypeBuilder {
       t_.PutField(name, FieldCalls{&Codec<V>::TypeName, &LoadVia<F, V>, &TextVia<F, V>, &ParseVia<F, V>, {},
                                    RefsFnOf<V, F>()});
     } else {
-      FieldInfo f;
-      f.name = name;
-      f.typeName = Codec<V>::TypeName();
-      f.load = [access](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-        Codec<V>::Load(access(static_cast<T&>(c)), j, ctx);
-      };
-      f.text = [access](Component& c) { return Codec<V>::Text(access(static_cast<T&>(c))); };
-      f.parse = [access](Component& c, std::string_view s) { Codec<V>::Parse(access(static_cast<T&>(c)), s); };
-      if constexpr (RefPlaces<V>::kAny)
-        f.refs = [access](Component& c) { return RefPlaces<V>::Of(access(static_cast<T&>(c))); };
-      t_.PutField(std::move(f));
+      t_.PutField(AccessorField(std::string(name), access));
     }
     return *this;
   }
@@ -363,8 +353,8 @@ class TypeBuilder {
  private:
   using Bytes = CallBytes;
   using Packer = BoundCall<void()>;  // Pack and Unpack
-  // A field through an accessor that may capture (for the checked and ranged fields), its calls
-  // through std::function.
+  // A field through an accessor that may capture (a capturing accessor, the checked and ranged
+  // fields), its calls through std::function.
   template <class F>
   static FieldInfo AccessorField(std::string name, F access) {
     using V = std::remove_reference_t<decltype(access(std::declval<T&>()))>;
